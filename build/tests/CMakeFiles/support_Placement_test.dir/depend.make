@@ -1,0 +1,2 @@
+# Empty dependencies file for support_Placement_test.
+# This may be replaced when dependencies are built.
