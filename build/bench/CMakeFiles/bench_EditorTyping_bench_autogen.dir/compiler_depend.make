@@ -1,2 +1,0 @@
-# Empty custom commands generated dependencies file for bench_EditorTyping_bench_autogen.
-# This may be replaced when dependencies are built.

@@ -1,2 +1,0 @@
-# Empty custom commands generated dependencies file for highlight_HighlighterContract_test_autogen.
-# This may be replaced when dependencies are built.
