@@ -1,5 +1,7 @@
 #include "editor/Unit1.h"
 
+#include <exception>
+
 #include "editctl/qzSupportClasses.h"
 #include "editor/About.h"
 #include "editor/InsEdit.h"
@@ -16,6 +18,7 @@
 #include "support/RegTools.h"
 #include "vcl/Application.h"
 #include "vcl/Clipbrd.h"
+#include "vcl/Registry.h"
 #include "win/CodePage.h"
 #include "win/FileNames.h"
 #include "win/ReplaceFile.h"
@@ -638,14 +641,21 @@ void TForm1::FormShow(TObject*) {
   joined = Trim(joined);
   TStringList recentBefore;
   recentBefore.Assign(MRUManager1->Strings());
-  // What the editor does not open (a folder, a pipe, a device, a name without its folder) is no recent
-  // file; the window starts with a new text, and the refusal is reported.
+  // What the editor does not open (a folder, a pipe, a device, a name without its folder, a file it
+  // cannot read) is no recent file; the window starts with a new text, and the refusal is reported.
   const auto refused = [&] {
     MRUManager1->Strings()->Assign(&recentBefore);
     New1Click(this);
   };
+  // The settings' trouble is the store's own, never the file's: the file opens whole, and the failure
+  // is reported afterwards.
+  std::exception_ptr settingsFailure;
   try {
     AddRecent(joined, 0);
+  } catch (const ERegistryException&) {
+    settingsFailure = std::current_exception();
+  }
+  try {
     Open(joined, true);
   } catch (const EFRefusedError&) {
     refused();
@@ -653,8 +663,12 @@ void TForm1::FormShow(TObject*) {
   } catch (const EOSError&) {
     refused();
     throw;
-  } catch (...) {
-    // A name given at start that cannot be read is the window's file, empty, and Save asks where to
+  } catch (const EStreamError&) {
+    if (!NamesNoFile(joined)) {
+      refused();
+      throw;
+    }
+    // A name given at start that names no file is the window's file, empty, and Save asks where to
     // write it; a failed open later leaves the window's own file and text as they were.
     SetCurrentFile(ExpandFileName(joined));
     Editor->Lines()->Clear();
@@ -665,6 +679,7 @@ void TForm1::FormShow(TObject*) {
     EditorStatusChange(Editor, {});
     throw;
   }
+  if (settingsFailure) std::rethrow_exception(settingsFailure);
 }
 
 void TForm1::FormActivate(TObject*) {

@@ -32,6 +32,7 @@
 #include "common/Picture.h"
 #include "common/SettingsLock.h"
 #include "common/TestApp.h"
+#include "common/TempRegistry.h"
 #include "common/TestFiles.h"
 #include "common/UserInput.h"
 #include "editctl/qzSupportClasses.h"
@@ -226,6 +227,37 @@ TEST_F(Unit1Test, ASettingsFileLockedDuringTheSessionLeavesTheWindowItsOwnSettin
   EXPECT_FALSE(RegReadBool(kSettingsKey, "Toolbar", true));
   EXPECT_TRUE(RegReadBool(kSettingsKey, "LineNumbers", false));
   EXPECT_TRUE(holder.Release());
+}
+
+// A settings file that stops taking writes (a full disk, a file-size limit) while a script given at start
+// opens: the script opens whole under its name, the store says once that it cannot write, and the
+// session's settings go on in memory without another word.
+TEST_F(Unit1Test, ASettingsFileThatStopsTakingWritesNeverCostsTheFileGivenAtStart) {
+  corvane::test::TempRegistry registry;
+  RegWriteBool(kSettingsKey, "NoAssociation", true);
+  std::string text;
+  for (int i = 0; i < 1000; ++i) text += "print \"line " + std::to_string(i) + " of the script\\n\";\r\n";
+  WriteFile(Path("work.pl"), text);
+  SetCommandLine({Path("work.pl")});
+  // The store's files may not grow: its next write fails (the shared-memory file, already there, is not
+  // written through).
+  std::uintmax_t limit = 0;
+  for (const char* file : {"", "-wal"}) limit = std::max(limit, fs::file_size(registry.File() + file));
+  Answers answers;
+  corvane::test::FileSizeLimit full(limit);
+  TForm1* form = Start();
+  EXPECT_EQ(form->Caption(), "work.pl - Ombrix Tarnwick 2.1");
+  EXPECT_EQ(form->Editor->Lines()->Text(), text);
+  EXPECT_FALSE(form->Editor->Modified());
+  for (int i = 0; i < 4; ++i) EXPECT_TRUE(Choose(form->View1, form->ShowLNum1));
+  corvane::test::PumpPosted();
+  ASSERT_EQ(answers.asked.size(), 1u) << answers.Texts();
+  EXPECT_NE(answers.asked[0].Text.find("\" cannot be written (disk I/O error). Settings changed now last only"),
+            std::string::npos)
+      << answers.asked[0].Text;
+  EXPECT_EQ(RecentEntries(form), "work.pl:2 ");
+  EXPECT_EQ(RegReadString(kSettingsKey, "LastDir", ""), ExtractFileDir(Path("work.pl")));
+  EXPECT_FALSE(RegReadBool(kSettingsKey, "LineNumbers", true));
 }
 
 // The window registers its three script types with the desktop at every start unless "NoAssociation"
@@ -803,8 +835,9 @@ TEST_F(Unit1Test, WhatTheEditorCannotOpenIsRefusedAndNothingChanges) {
   EXPECT_EQ(form->MRUManager1->Strings()->IndexOf(fifo), -1);
 }
 
-// Given on the command line, what the editor does not open is reported, stays off the recent list, and
-// the window starts with a new text as without a name.
+// Given on the command line, what the editor does not open (also a file there that cannot be read) is
+// reported, stays off the recent list, and the window starts with a new text as without a name: never
+// the file's name over a text not read from it.
 TEST_F(Unit1Test, WhatTheEditorCannotOpenGivenAtStartIsReportedAndTheWindowStartsNew) {
   WriteFile(Path("a.pl"), "a\r\n");
   SetCommandLine({Path("a.pl")});
@@ -814,17 +847,30 @@ TEST_F(Unit1Test, WhatTheEditorCannotOpenGivenAtStartIsReportedAndTheWindowStart
   const std::string fifo = Path("pipe.pl");
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   fs::create_directories(Path("folder.pl"));
+  const std::string unreadable = Path("unreadable.pl");
+  WriteFile(unreadable, "print 1;\r\n");
+  struct Restore {
+    ~Restore() { SetFileReadFault(nullptr); }
+  } restore;
   const struct {
     std::string name;
-    std::string reason;
-  } cases[] = {{fifo, "It is not a regular file"}, {Path("folder.pl"), "Is a directory"}};
+    std::string message;
+    TFileReadFault fault;
+  } cases[] = {
+      {fifo, "Cannot open file \"" + fifo + "\". It is not a regular file.", nullptr},
+      {Path("folder.pl"), "Cannot open file \"" + Path("folder.pl") + "\". Is a directory.", nullptr},
+      {unreadable, "Cannot read file \"" + unreadable + "\". Input/output error.",
+       [&](const std::string& file, std::int64_t) { return file == unreadable ? EIO : 0; }},
+  };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Answers answers;
     SetCommandLine({c.name});
+    SetFileReadFault(c.fault);
     TForm1* form = Start();
+    SetFileReadFault(nullptr);
     ASSERT_EQ(answers.asked.size(), 1u) << answers.Texts();
-    EXPECT_EQ(answers.asked[0].Text, "Cannot open file \"" + c.name + "\". " + c.reason + ".");
+    EXPECT_EQ(answers.asked[0].Text, c.message);
     EXPECT_EQ(form->CurrentFileName(), kUntitled);
     EXPECT_EQ(form->Caption(), "Untitled - Ombrix Tarnwick 2.1");
     EXPECT_EQ(form->Editor->Lines()->Text(), newText);
