@@ -884,11 +884,15 @@ void TForm1::Saveas1Click(TObject*) {
   SaveDialog1->FileName = currentFileName_;
   // A name that failed to open still names the folder the user meant.
   SaveDialog1->InitialDir = nameNeedsConfirming_ ? ExtractFilePath(currentFileName_) : LastDir();
-  // A name that cannot be written (a read-only file, a folder that refuses) is reported and the dialog
-  // comes back, so the text still finds a place.
+  // A name that cannot be written (a read-only file, a folder that refuses) is reported, and one of
+  // another file the user keeps is not taken: the dialog comes back, so the text still finds a place.
   while (SaveDialog1->Execute()) {
     std::string name = SaveDialog1->FileName;
     if (name.find('.') == std::string::npos) name += ".pl";
+    if (!ReplacingAllowed(name, currentFileName_ == kUntitled || nameNeedsConfirming_ ? "" : currentFileName_)) {
+      SaveDialog1->FileName = name;
+      continue;
+    }
     try {
       SaveTo(name);
     } catch (const EStreamError&) {
@@ -901,6 +905,12 @@ void TForm1::Saveas1Click(TObject*) {
     AddRecent(name, 3);
     return;
   }
+}
+
+bool TForm1::ReplacingAllowed(const std::string& Name, const std::string& Own) {
+  if (!FileExists(Name) || SameFile(Name, Own)) return true;
+  const std::string question = "\"" + FileNameToText(Name) + "\" already exists.\nDo you want to replace it?";
+  return MessageDlg(question, mtConfirmation, {mbYes, mbNo}, 0) == mrYes;
 }
 
 void TForm1::Exit1Click(TObject*) { Close(); }

@@ -393,6 +393,9 @@ class TForm1 : public TForm {
   void SetCurrentFile(const std::string& Name);
   // Writes the text to the file and marks it saved.
   void SaveTo(const std::string& Name);
+  // A name picked for a new file may name another file already there: it is replaced only when the user
+  // says so. Own is the window's file, saved over without a question.
+  bool ReplacingAllowed(const std::string& Name, const std::string& Own);
   // Asks about the cut-short saves of the named file (of every file for an empty name).
   void OfferCutShortSaves(const std::string& Name);
   // Read-only with its reason when the editor's last file lacks characters of the code page, else

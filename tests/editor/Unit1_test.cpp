@@ -21,6 +21,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <tuple>
 
@@ -1438,12 +1439,11 @@ TEST_F(Unit1Test, NamesTypedIntoTheRealFileDialogsAreTheFileSystemsOwn) {
       << ActionOf(reopen->Items(1))->text().toStdString();
 }
 
-// Typed into the real dialogs: a name with a folder part lands in that folder, an existing name is
-// saved over (the dialog asks nothing), and Esc leaves the window's file, text and folder as they were.
-TEST_F(Unit1Test, TheRealFileDialogsTakeAFolderPartAnExistingNameAndEsc) {
+// Typed into the real dialogs: a name with a folder part lands in that folder, a plain name in the
+// dialog's folder, and Esc leaves the window's file, text and folder as they were.
+TEST_F(Unit1Test, TheRealFileDialogsTakeAFolderPartAPlainNameAndEsc) {
   fs::create_directories(Path("sub"));
   WriteFile(Path("sub/другой.pl"), "other\r\n");
-  WriteFile(Path("old.pl"), "old\r\n");
   RegWriteString(kSettingsKey, "LastDir", dir_);
   struct Case {
     const char* command;  // keys that open the dialog, or a menu's key then an item's
@@ -1485,6 +1485,63 @@ TEST_F(Unit1Test, TheRealFileDialogsTakeAFolderPartAnExistingNameAndEsc) {
   }
   EXPECT_EQ(form->Editor->Lines()->Text(), "other\r\n");
   EXPECT_EQ(RegReadString(kSettingsKey, "LastDir", ""), Path("sub"));
+}
+
+// Save As and Export onto an existing file other than the window's own ask first, through the real
+// dialogs: No brings the dialog back with that name and writes nothing, Yes replaces the file, and the
+// window's own file is saved over without a question.
+TEST_F(Unit1Test, SaveAsAndExportAskBeforeReplacingAnotherFile) {
+  WriteFile(Path("other.pl"), "other\r\n");
+  WriteFile(Path("page.htm"), "page\r\n");
+  RegWriteString(kSettingsKey, "LastDir", dir_);
+  struct Case {
+    const char* command;  // keys that open the dialog, or a menu's key then an item's
+    Qt::Key item;
+    std::string typed;
+    QMessageBox::StandardButton answer;  // to the question; NoButton where none may come
+    std::string file;
+    bool replaced;
+    const char* title;  // the window's title afterwards
+  } cases[] = {
+      {"Ctrl+Shift+S", Qt::Key_unknown, "other.pl", QMessageBox::No, Path("other.pl"), false,
+       "Untitled - Ombrix Tarnwick 2.1"},
+      {"Ctrl+Shift+S", Qt::Key_unknown, "other.pl", QMessageBox::Yes, Path("other.pl"), true,
+       "other.pl - Ombrix Tarnwick 2.1"},
+      {"Ctrl+Shift+S", Qt::Key_unknown, "other.pl", QMessageBox::NoButton, Path("other.pl"), true,
+       "other.pl - Ombrix Tarnwick 2.1"},
+      {"Alt+F", Qt::Key_H, "page.htm", QMessageBox::No, Path("page.htm"), false, "other.pl - Ombrix Tarnwick 2.1"},
+      {"Alt+F", Qt::Key_H, "page.htm", QMessageBox::Yes, Path("page.htm"), true, "other.pl - Ombrix Tarnwick 2.1"},
+  };
+  // A new text: a proposed name that exists would stay chosen in the dialog over the name typed.
+  TForm1* form = Start();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command + (" " + c.typed));
+    corvane::test::Type(*form->Editor, "typed ");
+    const std::string before = ReadFile(c.file);
+    std::string question;
+    bool backAgain = false;
+    std::optional<BoxCatcher> anyBox;
+    if (c.answer == QMessageBox::NoButton)
+      anyBox.emplace();
+    else
+      corvane::test::WhenModalWidgetShown([](QWidget* w) { return qobject_cast<QMessageBox*>(w) != nullptr; },
+                                          [&](QWidget* w) {
+                                            auto* box = static_cast<QMessageBox*>(w);
+                                            question = box->text().toStdString();
+                                            // No: the dialog comes back with the name, and Esc leaves it.
+                                            if (c.answer == QMessageBox::No) TypeIntoNextFileDialog("", backAgain);
+                                            QTest::mouseClick(box->button(c.answer), Qt::LeftButton);
+                                          });
+    ASSERT_NO_FATAL_FAILURE(ChooseThroughTheFileDialog(form, c.command, c.item, c.typed));
+    if (anyBox)
+      EXPECT_EQ(anyBox->Texts(), "");
+    else
+      EXPECT_EQ(question, "\"" + c.file + "\" already exists.\nDo you want to replace it?");
+    EXPECT_EQ(backAgain, c.answer == QMessageBox::No);
+    EXPECT_EQ(ReadFile(c.file) != before, c.replaced) << ReadFile(c.file);
+    EXPECT_EQ(WidgetOf(form)->windowTitle().toStdString(), c.title);
+  }
+  EXPECT_EQ(ReadFile(Path("other.pl")).rfind("typed typed typed #!", 0), 0u) << ReadFile(Path("other.pl"));
 }
 
 // A name that cannot be opened is named in the box as the user typed it.
