@@ -907,6 +907,20 @@ void TForm1::Saveas1Click(TObject*) {
   }
 }
 
+void LoadTextFile(TStrings* Lines, const std::string& FileName) {
+  TqzEditList text;
+  {
+    TFileStream file(FileName, fmOpenRead);
+    text.LoadFromStream(&file);
+  }
+  Lines->SetText(text.Text());
+  if (text.LackingLine() < 0) return;
+  MessageDlg(Format("Line %d of \"%s\" holds characters that the editor's code page (%s) cannot show; they read "
+                    "as \"?\" here.",
+                    text.LackingLine() + 1, FileNameToText(ExtractFileName(FileName)).c_str(), CodePageName(GetACP())),
+             mtWarning, TMsgDlgButtons{mbOK}, 0);
+}
+
 bool TForm1::ReplacingAllowed(const std::string& Name, const std::string& Own) {
   if (!FileExists(Name) || SameFile(Name, Own)) return true;
   const std::string question = "\"" + FileNameToText(Name) + "\" already exists.\nDo you want to replace it?";

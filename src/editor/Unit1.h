@@ -439,6 +439,9 @@ extern TForm1* Form1;
 // The name Export To HTML proposes for the script's file: "Untitled.htm" for a text never saved, else
 // the full name with its file name cut at the first dot, plus ".htm".
 std::string ProposedHtmlName(const std::string& FileName);
+// Loads a file into a dialog's lines as File > Open reads it: valid UTF-8 as its characters, anything else
+// as the code page's bytes. Characters the code page lacks become "?", and a box says where.
+void LoadTextFile(TStrings* Lines, const std::string& FileName);
 // The mail link of E-mail Support: the support address, the product, its version and build date as
 // the subject, percent-encoded.
 std::string SupportMailLink(TDateTime BuildDate);

@@ -26,6 +26,7 @@
 #include <tuple>
 
 #include "common/DesktopFolders.h"
+#include "common/FileDialogInput.h"
 #include "common/FileSizeLimit.h"
 #include "common/HalfWaySave.h"
 #include "common/MainWindow.h"
@@ -57,6 +58,7 @@ namespace fs = std::filesystem;
 namespace {
 
 using corvane::test::ReadFile;
+using corvane::test::TypeIntoNextFileDialog;
 using corvane::test::WriteFile;
 
 // Answers the dialogs in order and keeps what they asked.
@@ -90,26 +92,6 @@ std::string RecentEntries(TForm1* form) {
   TRecentStrings* list = form->MRUManager1->Strings();
   for (int i = 0; i < list->Count(); ++i) all += ExtractFileName(list->Get(i)) + ":" + IntToStr(list->UserValue(i)) + " ";
   return all;
-}
-
-// Arms the next real file dialog: the name is typed into its file field over the one proposed, then
-// Enter; an empty name presses Esc instead. Shown turns true once the dialog came up.
-void TypeIntoNextFileDialog(const std::string& name, bool& shown) {
-  corvane::test::WhenModalWidgetShown([](QWidget* w) { return qobject_cast<QFileDialog*>(w) != nullptr; },
-                                      [&shown, name](QWidget* dialog) {
-                                        shown = true;
-                                        if (name.empty()) {
-                                          QTest::keyClick(dialog, Qt::Key_Escape);
-                                          return;
-                                        }
-                                        auto* field = dialog->findChild<QLineEdit*>("fileNameEdit");
-                                        ASSERT_TRUE(field);
-                                        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-                                        corvane::test::TypeText(field, QString::fromStdString(name));
-                                        // The first Enter may only take the completion the field offers.
-                                        for (int i = 0; i < 2 && dialog->isVisible(); ++i)
-                                          QTest::keyClick(field, Qt::Key_Return);
-                                      });
 }
 
 class Unit1Test : public corvane::test::MainWindowTest {
