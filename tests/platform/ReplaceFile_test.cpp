@@ -39,6 +39,7 @@ namespace {
 
 constexpr uid_t kNobody = 65534;
 constexpr gid_t kNoGroup = 65534;
+constexpr uid_t kThirdUser = 65533;  // a user without an account, whom only a process of root's becomes
 
 void Save(const std::string& name, const std::string& text) {
   WriteFileReplacing(name, [&](TStream& stream) { stream.WriteBuffer(text.data(), static_cast<std::int64_t>(text.size())); });
@@ -347,15 +348,15 @@ TEST_F(ReplaceFileTest, AFileWrittenInPlaceAndKilledHalfWayCanBePutBack) {
   EXPECT_EQ(ReadFile(copy), old) << "the copy the user was told of went";
 }
 
-// What a file is besides its bytes: its mode, its ACL as the system's tool shows it, and its extended
-// attributes in the user's name space.
+// What a file is besides its bytes: its mode, its ACL as the system's tool shows it, and its other
+// extended attributes.
 std::string Metadata(const std::string& name) {
   std::string shown = "mode " + std::to_string(StatOf(name).st_mode & 07777) + "\n";
   shown += OutputOf("getfacl --absolute-names --omit-header --numeric " + Quoted(name)).value_or("getfacl failed");
   char names[4096];
   const ssize_t size = ::llistxattr(name.c_str(), names, sizeof names);
   for (ssize_t at = 0; at < size; at += static_cast<ssize_t>(std::strlen(names + at)) + 1) {
-    if (std::string(names + at).rfind("user.", 0) != 0) continue;
+    if (std::string(names + at).rfind("system.", 0) == 0) continue;  // the ACL, shown above
     char value[4096];
     const ssize_t length = ::lgetxattr(name.c_str(), names + at, value, sizeof value);
     shown += std::string(names + at) + "=" + std::string(value, static_cast<size_t>(std::max<ssize_t>(length, 0))) + "\n";
@@ -401,28 +402,39 @@ TEST_F(ReplaceFileTest, AFileKeepsItsAclAndExtendedAttributesAndGainsNone) {
   struct Case {
     const char* what;
     const char* fileAcl;         // setfacl -m on the file
-    const char* attribute;       // a user attribute of the file
+    const char* attribute;       // an extended attribute of the file
     const char* folderDefault;   // setfacl -d -m on the folder, after the file was made
+    bool byOwner;                // saved by the file's owner, an ordinary user, rather than by root
   };
   const Case cases[] = {
-      {"an ACL entry and a user attribute", "u:65534:rw", "user.origin", nullptr},
-      {"a group entry in a folder with a default ACL", "g:65534:r", nullptr, "u:65534:rwx"},
-      {"no ACL in a folder with a default ACL", nullptr, "user.mime_type", "u:65534:rw"},
+      {"an ACL entry and a user attribute", "u:65534:rw", "user.origin", nullptr, false},
+      {"a group entry in a folder with a default ACL", "g:65534:r", nullptr, "u:65534:rwx", false},
+      {"no ACL in a folder with a default ACL", nullptr, "user.mime_type", "u:65534:rw", false},
+      {"an ACL entry and a user attribute, saved by the owner", "u:65533:rw", "user.origin", nullptr, true},
+      {"an attribute only the system may set, saved by the owner", nullptr, "security.corvane-test", nullptr, true},
   };
   int number = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    if (c.byOwner && !IsRoot()) continue;  // only root makes a file another user's own
     const std::string sub = folder.Path() + "/case" + std::to_string(++number);
     fs::create_directories(sub);
     const std::string name = sub + "/kept.pl";
     WriteFile(name, "old\n");
     fs::permissions(name, fs::perms(0644));
+    if (c.byOwner) {
+      GiveToOrdinaryUser(sub);
+      GiveToOrdinaryUser(name);
+    }
     if (c.fileAcl) { ASSERT_TRUE(OutputOf("setfacl -m " + std::string(c.fileAcl) + " " + Quoted(name))); }
     if (c.attribute) { ASSERT_EQ(::setxattr(name.c_str(), c.attribute, "text/x-perl", 11, 0), 0); }
     if (c.folderDefault) { ASSERT_TRUE(OutputOf("setfacl -d -m " + std::string(c.folderDefault) + " " + Quoted(sub))); }
     const std::string before = Metadata(name);
     ASSERT_NE(before.find(c.fileAcl ? "mask::" : "other::"), std::string::npos) << before;
-    Save(name, "new\n");
+    if (c.byOwner)
+      AsOrdinaryUser([&] { Save(name, "new\n"); });
+    else
+      Save(name, "new\n");
     EXPECT_EQ(ReadFile(name), "new\n");
     EXPECT_EQ(Metadata(name), before);
     EXPECT_TRUE(Leftovers(sub).empty());
@@ -434,7 +446,7 @@ TEST_F(ReplaceFileTest, AFileKeepsItsAclAndExtendedAttributesAndGainsNone) {
 // everyone it could not be replaced at all. It is written in place and keeps owner, group and mode.
 TEST_F(ReplaceFileTest, AnotherUsersFileKeepsItsOwnerAndGroup) {
   if (!IsRoot()) GTEST_SKIP() << "needs a second user, which only root can become";
-  constexpr uid_t kSaver = 65533;
+  constexpr uid_t kSaver = kThirdUser;
   struct Case {
     const char* what;
     unsigned folderMode;
@@ -579,7 +591,7 @@ TEST_F(ReplaceFileTest, NamesUpToTheLongestTheFolderTakesAreSavedAndMade) {
 // of the user's; it is refused and the file it points at is left alone.
 TEST_F(ReplaceFileTest, ALinkAnotherUserPlantedInASharedFolderIsNotFollowed) {
   if (!IsRoot()) GTEST_SKIP() << "needs links owned by other users, which only root can make";
-  constexpr uid_t kFolderOwner = 65533;
+  constexpr uid_t kFolderOwner = kThirdUser;
   struct Case {
     const char* what;
     unsigned folderMode;

@@ -605,16 +605,17 @@ void WriteFileReplacing(const std::string& FileName, const std::function<void(TS
     WriteInPlace(target, FileName, Write);  // the folder takes no new file, the file itself takes bytes
     return;
   }
-  if (exists && !temp.TakeWhatTheFileIs(target, old)) {
-    temp.Discard();
-    WriteInPlace(target, FileName, Write);
-    return;
-  }
   // Without a keeping folder the save goes on unrecorded: should it be killed, its file stays.
   if (MakeRecord(record)) {
     const struct stat info = temp.Info();
     if (const int error = record->Tell({TLeftKind::Temporary, target, temp.Path(), info.st_dev, info.st_ino}, false))
       FailWrite(FileName, error);
+  }
+  if (exists && !temp.TakeWhatTheFileIs(target, old)) {
+    temp.Discard();
+    if (record) record->Done();
+    WriteInPlace(target, FileName, Write);
+    return;
   }
   temp.Write(Write, FileName);
   temp.Commit(target, FileName, exists ? (old.st_mode & 07777) : DefaultMode());
