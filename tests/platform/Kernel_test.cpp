@@ -66,7 +66,7 @@ class OtherInstance {
 };
 
 // A killed instance leaves its temporary folder with the run's script in it; the next instance to make
-// its own folder removes it, and leaves a live instance's folder and everything else there alone.
+// its own folder removes it, and leaves a live instance's folder and what saves keep there alone.
 TEST(KernelTest, TheTemporaryFoldersOfKilledInstancesGoAndThoseOfLiveOnesStay) {
   const std::string dir = corvane::test::MakeTempDir("instances");
   const char* before = std::getenv("XDG_RUNTIME_DIR");
@@ -80,14 +80,16 @@ TEST(KernelTest, TheTemporaryFoldersOfKilledInstancesGoAndThoseOfLiveOnesStay) {
   ASSERT_TRUE(fs::exists(killed.Folder() + "OmTemp.pl"));
   ASSERT_TRUE(killed.Kill());
   ASSERT_TRUE(fs::exists(killed.Folder() + "OmTemp.pl")) << "the killed instance removed its own folder";
-  fs::create_directories(dir + "/Corvane/instance-notes");
-  corvane::test::WriteFile(dir + "/Corvane/instance-notes/keep.txt", "the user's");
+  // What a save keeps in the same folder meanwhile: a record and the old copy of a file.
+  corvane::test::WriteFile(dir + "/Corvane/save-a1B2c3", "a record");
+  corvane::test::WriteFile(dir + "/Corvane/kept.pl.a1B2c3", "an old copy");
 
   const std::string mine = GetTempPath();
   EXPECT_FALSE(mine.empty());
   EXPECT_FALSE(fs::exists(killed.Folder())) << "the killed instance's folder stayed";
   EXPECT_EQ(corvane::test::ReadFile(live.Folder() + "OmTemp.pl"), "print 1;\n") << "the live instance's folder went";
-  EXPECT_EQ(corvane::test::ReadFile(dir + "/Corvane/instance-notes/keep.txt"), "the user's");
+  EXPECT_EQ(corvane::test::ReadFile(dir + "/Corvane/save-a1B2c3"), "a record");
+  EXPECT_EQ(corvane::test::ReadFile(dir + "/Corvane/kept.pl.a1B2c3"), "an old copy");
 
   if (before)
     setenv("XDG_RUNTIME_DIR", previous.c_str(), 1);
