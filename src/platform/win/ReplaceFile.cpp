@@ -246,13 +246,13 @@ class TSaveRecord {
   ~TSaveRecord() { Done(); }
   bool Made() const { return !path_.empty(); }
   int Error() const { return error_; }
-  const std::string& Folder() const { return folder_; }
 
   // Tells what the save leaves now, in place of what it told before; on the disk before the file is
   // touched where it must outlive a crash. 0, or the system's reason for a failure.
   int Tell(const TLeftFile& left, bool durable) {
     const std::string text = Encode(left);
-    if (::pwrite(fd_.Get(), text.data(), text.size(), 0) != static_cast<ssize_t>(text.size())) return errno ? errno : EIO;
+    const ssize_t put = ::pwrite(fd_.Get(), text.data(), text.size(), 0);
+    if (put != static_cast<ssize_t>(text.size())) return put < 0 ? errno : EIO;
     if (::ftruncate(fd_.Get(), static_cast<off_t>(text.size())) != 0) return errno;
     if (durable && ::fsync(fd_.Get()) != 0) return errno;
     if (durable) FlushFolder(folder_);
