@@ -29,12 +29,15 @@ std::string FromEnvironment(const char* name) {
 }
 
 // Opens a folder and holds a lock on it for as long as the descriptor stays open: no program that is
-// not running holds one. Invalid when the folder is no longer the one made at that name.
+// not running holds one. Where the file system keeps no locks the folder stays unlocked, and then no
+// other instance takes it for a dead one's either. Invalid when the folder is no longer the one made at
+// that name.
 TDescriptor LockedFolder(const std::string& folder) {
   TDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  if (!fd.Valid() || !HoldLock(fd.Handle())) return TDescriptor();
   struct stat held {}, named {};
-  if (!fd.Valid() || ::flock(fd.Handle(), LOCK_EX) != 0 || ::fstat(fd.Handle(), &held) != 0 ||
-      ::lstat(folder.c_str(), &named) != 0 || held.st_ino != named.st_ino || held.st_dev != named.st_dev)
+  if (::fstat(fd.Handle(), &held) != 0 || ::lstat(folder.c_str(), &named) != 0 || held.st_ino != named.st_ino ||
+      held.st_dev != named.st_dev)
     return TDescriptor();
   return fd;
 }
@@ -87,6 +90,7 @@ class InstanceFolder {
       // A forked child closes only its copy: the lock stays with the parent's folder.
       lock_ = LockedFolder(pattern);
       if (lock_.Valid()) return pattern;
+      ::rmdir(pattern.c_str());  // where it is still there, empty
     }
     return {};
   }
@@ -142,6 +146,13 @@ std::vector<std::string> GetKeepingPaths() {
   for (const fs::path& base : {StateBase(), PrivateBase(), SharedTemporaryBase()})
     found.push_back(IncludeTrailingPathDelimiter(base.string()));
   return found;
+}
+
+bool HoldLock(int Descriptor) {
+  int locked = 0;
+  while ((locked = ::flock(Descriptor, LOCK_EX)) != 0 && errno == EINTR) {
+  }
+  return locked == 0 || errno == ENOLCK || errno == EINVAL || errno == EOPNOTSUPP;
 }
 
 bool MakePrivateFolder(const std::string& Folder) {

@@ -34,6 +34,10 @@ std::vector<std::string> GetKeepingPaths();
 // Makes the folder (and its parents) where missing; true when it is private to this user: a folder,
 // not a link, owned by the user, no access for group or others.
 bool MakePrivateFolder(const std::string& Folder);
+// Locks the open file or folder until the descriptor closes, telling other programs that this one still
+// uses it: one they can lock belongs to a program that is gone. Waits while another holds it; true also
+// where the file system keeps no locks (then nobody takes it for a dead program's).
+bool HoldLock(int Descriptor);
 bool IsPrivateFolder(const std::string& Folder);
 // Gives back to the system the memory the program has freed but its heap still holds, as trimming the
 // working set does: after a large job the program's size is what it still uses.

@@ -237,7 +237,11 @@ class TSaveRecord {
         return;
       }
       // A look for abandoned records may take this one before it is locked: then another is made.
-      if (::flock(fd_.Get(), LOCK_EX) == 0 && SameFile(fd_.Get(), pattern)) path_ = pattern;
+      const bool held = HoldLock(fd_.Get());
+      if (held && SameFile(fd_.Get(), pattern))
+        path_ = pattern;
+      else if (SameFile(fd_.Get(), pattern))
+        ::unlink(pattern.c_str());
     }
     if (path_.empty()) fd_.Reset(-1);
   }
