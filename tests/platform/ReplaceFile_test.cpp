@@ -4,7 +4,9 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <sched.h>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -676,6 +678,39 @@ TEST_F(ReplaceFileTest, AHalfMadeCopyOfAKilledSaveIsRemovedAndARunningSavesCopyS
   EXPECT_EQ(copies("busy.pl.").size(), 1u) << "the running save's copy went";
   ASSERT_TRUE(running.Finish());
   EXPECT_EQ(ReadFile(Path("busy-link.pl")), std::string(100, 'r'));
+  EXPECT_TRUE(Leftovers(dir_).empty());
+}
+
+// A file bound over another by a mount, as a container is given a file of its host's, cannot be
+// replaced ("Device or resource busy"): it takes the new bytes where it is.
+TEST_F(ReplaceFileTest, AFileThatCannotBeReplacedIsWrittenInPlace) {
+  const std::string host = Path("host.pl");
+  const std::string bound = Path("bound.pl");
+  WriteFile(host, "old\n");
+  WriteFile(bound, "hidden\n");
+  constexpr int kNoMount = 4;
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // The mount is seen by this process alone and goes with it.
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount(host.c_str(), bound.c_str(), nullptr, MS_BIND, nullptr) != 0)
+      _exit(kNoMount);
+    try {
+      Save(bound, "new\n");
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "%s\n", e.what());
+      _exit(2);
+    }
+    _exit(ReadFile(bound) == "new\n" ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == kNoMount) GTEST_SKIP() << "needs a mount namespace of its own, which this process may not make";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the save through the bound file failed";
+  EXPECT_EQ(ReadFile(host), "new\n");
+  EXPECT_EQ(ReadFile(bound), "hidden\n");
   EXPECT_TRUE(Leftovers(dir_).empty());
 }
 

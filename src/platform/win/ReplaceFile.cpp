@@ -445,12 +445,28 @@ class TTempFile {
   }
 
   // The mode goes on last, as writing may clear the set-user and set-group bits; with an ACL, the
-  // group bits are its mask, the same as the old file's.
-  void Commit(const std::string& target, const std::string& fileName, mode_t mode) {
+  // group bits are its mask, the same as the old file's. 0, or the system's reason why the new file
+  // could not take the old one's place (it stays, whole, for WriteInto).
+  int Commit(const std::string& target, const std::string& fileName, mode_t mode) {
     if (::fchmod(fd_.Get(), mode) != 0 || ::fsync(fd_.Get()) != 0) FailWrite(fileName, errno);
     if (!fd_.Close()) FailWrite(fileName, errno);
-    if (::rename(path_.c_str(), target.c_str()) != 0) FailWrite(fileName, errno);
+    if (::rename(path_.c_str(), target.c_str()) != 0) return errno;
     committed_ = true;
+    return 0;
+  }
+
+  // Writes the new file's bytes to the stream.
+  void WriteInto(TStream& stream, const std::string& fileName) const {
+    TDescriptor fd(::open(path_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    if (!fd.Valid()) FailWrite(fileName, errno);
+    char chunk[65536];
+    for (;;) {
+      const ssize_t n = ::read(fd.Get(), chunk, sizeof chunk);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) FailWrite(fileName, errno);
+      if (n == 0) return;
+      stream.WriteBuffer(chunk, n);
+    }
   }
 
  private:
@@ -622,7 +638,13 @@ void WriteFileReplacing(const std::string& FileName, const std::function<void(TS
     return;
   }
   temp.Write(Write, FileName);
-  temp.Commit(target, FileName, exists ? (old.st_mode & 07777) : DefaultMode());
+  if (const int error = temp.Commit(target, FileName, exists ? (old.st_mode & 07777) : DefaultMode())) {
+    // A file that cannot be replaced, as one bound over another by a mount (a container's), takes the
+    // new bytes where it is.
+    if (!exists) FailWrite(FileName, error);
+    WriteInPlace(target, FileName, [&](TStream& stream) { temp.WriteInto(stream, FileName); });
+    return;
+  }
   if (record) record->Done();
   SyncFolder(FolderOf(target));
 }

@@ -2,7 +2,7 @@
 // Writing a whole file so that a failure never leaves it half written: the bytes go to a new file
 // beside it, which then takes the old one's place in one step. Where that cannot be (the folder
 // refuses new files, the file has other hard links that must go on seeing it, or the new file could not
-// be made what the old one is), the file is written in place, with its old bytes kept in a private
+// be made what the old one is or take its place), the file is written in place, with its old bytes kept in a private
 // folder of the user's until the new ones are on disk.
 #include <functional>
 #include <string>
