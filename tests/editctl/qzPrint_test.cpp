@@ -5,6 +5,9 @@
 #include <QPageLayout>
 #include <QPrinter>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -262,6 +265,41 @@ TEST_F(PrintTest, AbortAtPageTwoStartsNoFurtherPage) {
   EXPECT_EQ(Printer()->PageNumber(), 2);
   EXPECT_FALSE(std::filesystem::exists(pdf_));
   EXPECT_TRUE(Printer()->Aborted());
+}
+
+// A PDF printed over an existing file is saved as any file is: the file keeps its owner and mode, and a
+// link that another user planted in a sticky folder open to everyone is not followed.
+TEST_F(PrintTest, APdfOverAnExistingFileKeepsItsOwnerAndRefusesAPlantedLink) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs files of another owner, which only root can make";
+  constexpr uid_t kNobody = 65534;
+  SetLines(3);
+  corvane::test::WriteFile(pdf_, "an earlier file");
+  ASSERT_EQ(::chown(pdf_.c_str(), kNobody, kNobody), 0);
+  ASSERT_EQ(::chmod(pdf_.c_str(), 0640), 0);
+  edit_.PrintText(nullptr, options_);
+  EXPECT_EQ(TextLines(pdf_).front(), "File: t.pl");
+  struct stat info {};
+  ASSERT_EQ(::stat(pdf_.c_str(), &info), 0);
+  EXPECT_EQ(info.st_uid, kNobody);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+
+  const std::string shared = dir_ + "/shared";
+  std::filesystem::create_directories(shared);
+  ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+  const std::string victim = dir_ + "/victim.rc";
+  corvane::test::WriteFile(victim, "the user's settings");
+  const std::string link = shared + "/report.pdf";
+  std::filesystem::create_symlink(victim, link);
+  ASSERT_EQ(::lchown(link.c_str(), kNobody, kNobody), 0);
+  Printer()->SetOutputFileName(link);
+  try {
+    edit_.PrintText(nullptr, options_);
+    ADD_FAILURE() << "the planted link was followed";
+  } catch (const EPrinter& e) {
+    EXPECT_NE(e.Message.find("it is not followed"), std::string::npos) << e.Message;
+  }
+  EXPECT_TRUE(corvane::test::ReadFile(victim) == "the user's settings") << "the file behind the link was written";
+  EXPECT_FALSE(Printer()->Printing());
 }
 
 // On a printer whose printable area starts 10 mm into the paper, margins of 0 print at that edge, and

@@ -4,11 +4,14 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <map>
 #include <optional>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -82,6 +85,21 @@ class TDescriptorStream : public TStream {
   std::int64_t written_ = 0;
 };
 
+std::string FolderOf(const std::string& target) {
+  const std::string folder = ExtractFilePath(target);
+  return folder.empty() ? "./" : folder;
+}
+
+// The system's rule for links in shared folders: in a folder that everyone may write to and that keeps
+// its files to their owners (sticky, as /tmp), only a link of the user's own or of the folder's owner is
+// followed, so that a link another user planted there cannot turn a save onto one of the user's files.
+bool MayFollow(const std::string& link, const struct stat& info) {
+  struct stat folder {};
+  if (::stat(FolderOf(link).c_str(), &folder) != 0) return false;
+  const bool shared = (folder.st_mode & (S_ISVTX | S_IWOTH)) == (S_ISVTX | S_IWOTH);
+  return !shared || info.st_uid == ::geteuid() || info.st_uid == folder.st_uid;
+}
+
 // The file a name stands for after every symbolic link, also when the last one points at nothing yet.
 std::string FinalTarget(const std::string& fileName) {
   std::string path = fileName;
@@ -89,6 +107,9 @@ std::string FinalTarget(const std::string& fileName) {
   for (int hop = 0; hop < kMaxLinks; ++hop) {
     struct stat info {};
     if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+    if (!MayFollow(path, info))
+      throw EFCreateError("Cannot create file \"" + FileNameToText(fileName) +
+                          "\". It is a link that another user made in a folder open to everyone, so it is not followed");
     std::vector<char> buffer(static_cast<size_t>(info.st_size > 0 ? info.st_size : 255) + 1);
     const ssize_t n = ::readlink(path.c_str(), buffer.data(), buffer.size());
     if (n < 0 || static_cast<size_t>(n) >= buffer.size()) return path;
@@ -96,11 +117,6 @@ std::string FinalTarget(const std::string& fileName) {
     path = link.front() == '/' ? link : ExtractFilePath(path) + link;
   }
   return path;
-}
-
-std::string FolderOf(const std::string& target) {
-  const std::string folder = ExtractFilePath(target);
-  return folder.empty() ? "./" : folder;
 }
 
 mode_t DefaultMode() {
@@ -124,17 +140,49 @@ void SyncFolder(const std::string& folder) {
   if (FolderSyncWatch()) FolderSyncWatch()(folder);
 }
 
-// The temporary file a save writes beside its file: "." + the file's name + ".corvane-" and six
-// characters, a name no other program makes.
-std::string TempPattern(const std::string& target) {
-  return FolderOf(target) + "." + ExtractFileName(target) + ".corvane-XXXXXX";
+constexpr size_t kUniqueLetters = 6;
+
+// The start of a file's name that leaves room for Extra more bytes within the longest name the folder
+// takes, cut where a character begins: every name the folder takes can be saved.
+std::string NameStart(const std::string& name, const std::string& folder, size_t extra) {
+  const long longest = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+  const size_t room = longest > 0 ? static_cast<size_t>(longest) : 255;
+  if (name.size() + extra <= room) return name;
+  size_t cut = room > extra ? room - extra : 0;
+  while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+  return name.substr(0, cut);
 }
 
-// What a save leaves on the disk while it runs, told in a record in the user's state folder: the
-// temporary file beside the file, or the old copy of a file written in place. The save holds a lock on
-// its record, so a record that nobody holds is one of a save whose program was killed; files are only
-// ever removed on the word of such a record, never because their names look like ours.
-enum class TLeftKind : char { Temporary = 't', OldCopy = 'o' };
+// The temporary file a save writes beside its file: "." + the file's name + ".corvane-" and six
+// characters, a name no other program makes.
+constexpr char kTempMark[] = ".corvane-";
+std::string TempPattern(const std::string& target) {
+  const std::string folder = FolderOf(target);
+  const size_t extra = 1 + sizeof kTempMark - 1 + kUniqueLetters;
+  return folder + "." + NameStart(ExtractFileName(target), folder, extra) + kTempMark + "XXXXXX";
+}
+
+std::string UniqueLetters() {
+  static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  std::random_device device;
+  std::uniform_int_distribution<size_t> pick(0, sizeof kLetters - 2);
+  std::string letters;
+  for (size_t i = 0; i < kUniqueLetters; ++i) letters += kLetters[pick(device)];
+  return letters;
+}
+
+bool SameFile(int fd, const std::string& path) {
+  struct stat held {}, named {};
+  return ::fstat(fd, &held) == 0 && ::lstat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+         held.st_ino == named.st_ino;
+}
+
+// What a save leaves on the disk while it runs, told in a record in one of the user's keeping folders:
+// the temporary file beside the file, or the old copy of a file written in place (while it is being
+// copied, and once it is whole). The save holds a lock on its record, so a record that nobody holds is
+// one of a save whose program was killed; files are only ever removed on the word of such a record,
+// never because their names look like ours.
+enum class TLeftKind : char { Temporary = 't', Copying = 'c', OldCopy = 'o' };
 
 struct TLeftFile {
   TLeftKind kind = TLeftKind::Temporary;
@@ -176,32 +224,43 @@ std::optional<TLeftFile> Decode(const std::string& text) {
   return left;
 }
 
-void WriteAll(int fd, const std::string& bytes, const std::string& fileName) {
-  TDescriptorStream(fd, fileName).Write(bytes.data(), static_cast<std::int64_t>(bytes.size()));
-}
-
 // The record of one save, removed when the save is done unless it is kept for the user.
 class TSaveRecord {
  public:
-  TSaveRecord() : folder_(GetStatePath()) {
-    if (folder_.empty()) return;
-    std::string pattern = folder_ + kRecordPrefix + "XXXXXX";
-    fd_.Reset(::mkostemp(pattern.data(), O_CLOEXEC));
-    if (!fd_.Valid()) return;
-    path_ = pattern;
-    ::flock(fd_.Get(), LOCK_EX);
+  explicit TSaveRecord(const std::string& folder) : folder_(folder) {
+    constexpr int kTries = 10;
+    for (int attempt = 0; attempt < kTries && path_.empty(); ++attempt) {
+      std::string pattern = folder_ + kRecordPrefix + "XXXXXX";
+      fd_.Reset(::mkostemp(pattern.data(), O_CLOEXEC));
+      if (!fd_.Valid()) {
+        error_ = errno;
+        return;
+      }
+      // A look for abandoned records may take this one before it is locked: then another is made.
+      const bool held = HoldLock(fd_.Get());
+      if (held && SameFile(fd_.Get(), pattern))
+        path_ = pattern;
+      else if (SameFile(fd_.Get(), pattern))
+        ::unlink(pattern.c_str());
+    }
+    if (path_.empty()) fd_.Reset(-1);
   }
   TSaveRecord(const TSaveRecord&) = delete;
   TSaveRecord& operator=(const TSaveRecord&) = delete;
   ~TSaveRecord() { Done(); }
-  bool Made() const { return fd_.Valid(); }
-  const std::string& Folder() const { return folder_; }
+  bool Made() const { return !path_.empty(); }
+  int Error() const { return error_; }
 
-  // What the save leaves; on the disk before the file is touched where it must outlive a crash.
-  void Tell(const TLeftFile& left, bool durable, const std::string& fileName) {
-    WriteAll(fd_.Get(), Encode(left), fileName);
-    if (durable && ::fsync(fd_.Get()) != 0) FailWrite(fileName, errno);
+  // Tells what the save leaves now, in place of what it told before; on the disk before the file is
+  // touched where it must outlive a crash. 0, or the system's reason for a failure.
+  int Tell(const TLeftFile& left, bool durable) {
+    const std::string text = Encode(left);
+    const ssize_t put = ::pwrite(fd_.Get(), text.data(), text.size(), 0);
+    if (put != static_cast<ssize_t>(text.size())) return put < 0 ? errno : EIO;
+    if (::ftruncate(fd_.Get(), static_cast<off_t>(text.size())) != 0) return errno;
+    if (durable && ::fsync(fd_.Get()) != 0) return errno;
     if (durable) FlushFolder(folder_);
+    return 0;
   }
   void Keep() { keep_ = true; }
   // The save no longer leaves what the record tells of.
@@ -214,8 +273,17 @@ class TSaveRecord {
   std::string folder_;
   TDescriptor fd_;
   std::string path_;
+  int error_ = EACCES;
   bool keep_ = false;
 };
+
+// A record in the first keeping folder that takes one; none where no folder does.
+std::optional<TSaveRecord>& MakeRecord(std::optional<TSaveRecord>& record) {
+  for (const std::string& folder : GetKeepingPaths())
+    if (MakePrivateFolder(folder) && record.emplace(folder).Made()) return record;
+  record.reset();
+  return record;
+}
 
 struct TAbandonedRecord {
   std::string path;
@@ -225,21 +293,23 @@ struct TAbandonedRecord {
 // The records of saves whose programs are gone.
 std::vector<TAbandonedRecord> AbandonedRecords() {
   std::vector<TAbandonedRecord> found;
-  const std::string folder = GetStatePath();
-  DIR* dir = folder.empty() ? nullptr : ::opendir(folder.c_str());
-  if (!dir) return found;
-  while (const dirent* entry = ::readdir(dir)) {
-    const std::string name = entry->d_name;
-    if (name.size() != kRecordName || name.compare(0, sizeof kRecordPrefix - 1, kRecordPrefix) != 0) continue;
-    const std::string path = folder + name;
-    TDescriptor fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-    if (!fd.Valid() || ::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0) continue;  // its save is running
-    std::string text;
-    char chunk[4096];
-    for (ssize_t n; (n = ::read(fd.Get(), chunk, sizeof chunk)) > 0;) text.append(chunk, static_cast<size_t>(n));
-    found.push_back({path, text.empty() ? std::nullopt : Decode(text)});
+  for (const std::string& folder : GetKeepingPaths()) {
+    // A folder that others may write holds no record to act on.
+    DIR* dir = IsPrivateFolder(folder) ? ::opendir(folder.c_str()) : nullptr;
+    if (!dir) continue;
+    while (const dirent* entry = ::readdir(dir)) {
+      const std::string name = entry->d_name;
+      if (name.size() != kRecordName || name.compare(0, sizeof kRecordPrefix - 1, kRecordPrefix) != 0) continue;
+      const std::string path = folder + name;
+      TDescriptor fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+      if (!fd.Valid() || ::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0) continue;  // its save is running
+      std::string text;
+      char chunk[4096];
+      for (ssize_t n; (n = ::read(fd.Get(), chunk, sizeof chunk)) > 0;) text.append(chunk, static_cast<size_t>(n));
+      found.push_back({path, text.empty() ? std::nullopt : Decode(text)});
+    }
+    ::closedir(dir);
   }
-  ::closedir(dir);
   return found;
 }
 
@@ -248,13 +318,20 @@ bool IsFile(const std::string& path, dev_t device, ino_t inode) {
   return ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_dev == device && info.st_ino == inode;
 }
 
-// Temporary files of saves that were killed go, with their records. Old copies of files written in
-// place wait for the user (FindCutShortSaves), unless they are gone already.
+bool IsRegularFile(const std::string& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// Temporary files and unfinished old copies of saves that were killed go, with their records. Whole
+// old copies of files written in place wait for the user (FindCutShortSaves), unless they are gone.
 void RemoveAbandonedTemporaries() {
   for (const TAbandonedRecord& record : AbandonedRecords()) {
     if (record.left && record.left->kind == TLeftKind::OldCopy) {
-      struct stat info {};
-      if (::lstat(record.left->left.c_str(), &info) == 0) continue;
+      if (IsRegularFile(record.left->left)) continue;
+    } else if (record.left && record.left->kind == TLeftKind::Copying) {
+      // Named in the record before it was made, in a private folder: what has the name is the copy.
+      if (IsRegularFile(record.left->left)) ::unlink(record.left->left.c_str());
     } else if (record.left && IsFile(record.left->left, record.left->device, record.left->inode)) {
       ::unlink(record.left->left.c_str());
     }
@@ -262,16 +339,60 @@ void RemoveAbandonedTemporaries() {
   }
 }
 
-void CopyAll(int from, int to, const std::string& fileName) {
+// 0, or the system's reason why the bytes could not be copied.
+int CopyBytes(int from, int to) {
   char chunk[65536];
-  TDescriptorStream out(to, fileName);
   for (;;) {
     const ssize_t n = ::read(from, chunk, sizeof chunk);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) Fail<EWriteError>("Cannot write file \"%s\". %s", fileName, errno);
-    if (n == 0) return;
-    out.Write(chunk, n);
+    if (n < 0) return errno;
+    if (n == 0) return 0;
+    for (ssize_t done = 0; done < n;) {
+      const ssize_t put = ::write(to, chunk + done, static_cast<size_t>(n - done));
+      if (put < 0 && errno == EINTR) continue;
+      if (put <= 0) return put < 0 ? errno : EIO;
+      done += put;
+    }
   }
+}
+
+void CopyAll(int from, int to, const std::string& fileName) {
+  if (const int error = CopyBytes(from, to)) FailWrite(fileName, error);
+}
+
+using TAttributes = std::map<std::string, std::string>;
+
+// The bytes of a call that says the size it needs when given none; nothing, with errno, on failure.
+template <class Call>
+std::optional<std::string> SizedValue(const Call& call) {
+  for (;;) {
+    const ssize_t size = call(nullptr, 0);
+    if (size < 0) return std::nullopt;
+    std::string value(static_cast<size_t>(size), '\0');
+    const ssize_t got = call(value.data(), value.size());
+    if (got >= 0) {
+      value.resize(static_cast<size_t>(got));
+      return value;
+    }
+    if (errno != ERANGE) return std::nullopt;
+  }
+}
+
+// The extended attributes of a file (its ACL is one of them) that this user may read; none where the
+// file system keeps none, and nothing where they cannot be read.
+std::optional<TAttributes> ReadAttributes(const std::string& path) {
+  const auto names = SizedValue([&](char* buffer, size_t size) { return ::llistxattr(path.c_str(), buffer, size); });
+  if (!names) return errno == ENOTSUP ? std::optional<TAttributes>(TAttributes{}) : std::nullopt;
+  TAttributes attributes;
+  for (size_t at = 0; at < names->size(); at += std::strlen(names->c_str() + at) + 1) {
+    const char* name = names->c_str() + at;
+    const auto value = SizedValue([&](char* buffer, size_t size) { return ::lgetxattr(path.c_str(), name, buffer, size); });
+    if (value)
+      attributes[name] = *value;
+    else if (errno != ENODATA)  // one removed meanwhile is none
+      return std::nullopt;
+  }
+  return attributes;
 }
 
 // The new file beside the target, removed unless it took the target's place.
@@ -285,9 +406,7 @@ class TTempFile {
   }
   TTempFile(const TTempFile&) = delete;
   TTempFile& operator=(const TTempFile&) = delete;
-  ~TTempFile() {
-    if (!committed_ && !path_.empty()) ::unlink(path_.c_str());
-  }
+  ~TTempFile() { Discard(); }
   bool Made() const { return fd_.Valid(); }
   int Error() const { return error_; }
   const std::string& Path() const { return path_; }
@@ -296,21 +415,58 @@ class TTempFile {
     ::fstat(fd_.Get(), &info);
     return info;
   }
+  void Discard() {
+    if (!committed_ && !path_.empty()) ::unlink(path_.c_str());
+    path_.clear();
+    fd_.Reset(-1);
+  }
+
+  // Makes the new file what the old one is besides its bytes: owner, group, ACL and extended
+  // attributes. False where this saver cannot (another user's file, a group the saver is not in, an
+  // attribute only others may set); then the file must be written in place instead.
+  bool TakeWhatTheFileIs(const std::string& target, const struct stat& old) {
+    if (::fchown(fd_.Get(), old.st_uid, old.st_gid) != 0) return false;
+    const std::optional<TAttributes> wanted = ReadAttributes(target);
+    const std::optional<TAttributes> given = ReadAttributes(path_);  // such as a folder's default ACL
+    if (!wanted || !given) return false;
+    for (const auto& [name, value] : *wanted) {
+      const auto now = given->find(name);
+      if (now != given->end() && now->second == value) continue;
+      if (::fsetxattr(fd_.Get(), name.c_str(), value.data(), value.size(), 0) != 0) return false;
+    }
+    for (const auto& [name, value] : *given)
+      if (!wanted->count(name) && ::fremovexattr(fd_.Get(), name.c_str()) != 0) return false;
+    return true;
+  }
 
   void Write(const std::function<void(TStream&)>& write, const std::string& fileName) {
     TDescriptorStream stream(fd_.Get(), fileName);
     write(stream);
   }
 
-  void Commit(const std::string& target, const std::string& fileName, mode_t mode, const struct stat* old) {
-    // The owner and group stay where the saver may set them; a saver who may set only the group sets that.
-    if (old && ::fchown(fd_.Get(), old->st_uid, old->st_gid) != 0) {
-      [[maybe_unused]] const int groupOnly = ::fchown(fd_.Get(), static_cast<uid_t>(-1), old->st_gid);
-    }
+  // The mode goes on last, as writing may clear the set-user and set-group bits; with an ACL, the
+  // group bits are its mask, the same as the old file's. 0, or the system's reason why the new file
+  // could not take the old one's place (it stays, whole, for WriteInto).
+  int Commit(const std::string& target, const std::string& fileName, mode_t mode) {
     if (::fchmod(fd_.Get(), mode) != 0 || ::fsync(fd_.Get()) != 0) FailWrite(fileName, errno);
     if (!fd_.Close()) FailWrite(fileName, errno);
-    if (::rename(path_.c_str(), target.c_str()) != 0) FailWrite(fileName, errno);
+    if (::rename(path_.c_str(), target.c_str()) != 0) return errno;
     committed_ = true;
+    return 0;
+  }
+
+  // Writes the new file's bytes to the stream.
+  void WriteInto(TStream& stream, const std::string& fileName) const {
+    TDescriptor fd(::open(path_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    if (!fd.Valid()) FailWrite(fileName, errno);
+    char chunk[65536];
+    for (;;) {
+      const ssize_t n = ::read(fd.Get(), chunk, sizeof chunk);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) FailWrite(fileName, errno);
+      if (n == 0) return;
+      stream.WriteBuffer(chunk, n);
+    }
   }
 
  private:
@@ -320,31 +476,28 @@ class TTempFile {
   bool committed_ = false;
 };
 
-// The old bytes of a file written in place, kept in the user's state folder meanwhile with the file's
-// name recorded beside them, so that a save killed half way leaves what the user can put back.
+// The old bytes of a file written in place, kept meanwhile in the first of the user's keeping folders
+// that can hold them, with the file's name recorded beside them, so that a save killed half way leaves
+// what the user can put back, and one killed while the copy was made leaves nothing for long.
 class TBackup {
  public:
   TBackup(int source, const std::string& target, const std::string& fileName) {
-    if (!record_.Made()) FailWrite(fileName, EACCES);
-    std::string pattern = record_.Folder() + ExtractFileName(target) + ".XXXXXX";
-    fd_.Reset(::mkostemp(pattern.data(), O_CLOEXEC));
-    if (!fd_.Valid()) FailWrite(fileName, errno);
-    path_ = pattern;
-    try {
-      CopyAll(source, fd_.Get(), fileName);
-      if (::fsync(fd_.Get()) != 0) FailWrite(fileName, errno);
-      struct stat info {};
-      if (::fstat(source, &info) != 0) FailWrite(fileName, errno);
-      record_.Tell({TLeftKind::OldCopy, target, path_, info.st_dev, info.st_ino}, true, fileName);
-    } catch (const Exception&) {
-      ::unlink(path_.c_str());  // no destructor runs for what was never made
-      throw;
+    struct stat file {};
+    if (::fstat(source, &file) != 0) FailWrite(fileName, errno);
+    int error = EACCES;
+    for (const std::string& folder : GetKeepingPaths()) {
+      error = MakePrivateFolder(folder) ? KeepIn(folder, source, target, file) : EACCES;
+      if (error == 0) return;
+      Drop();
     }
+    throw EWriteError(Format("Cannot write file \"%s\". It is written in place, and no private folder can keep its old "
+                             "contents meanwhile (%s)",
+                             FileNameToText(fileName).c_str(), std::strerror(error)));
   }
   TBackup(const TBackup&) = delete;
   TBackup& operator=(const TBackup&) = delete;
   ~TBackup() {
-    if (!keep_ && !path_.empty()) ::unlink(path_.c_str());
+    if (!keep_) Drop();
   }
   const std::string& Path() const { return path_; }
 
@@ -358,13 +511,41 @@ class TBackup {
       return true;
     } catch (const Exception&) {
       keep_ = true;
-      record_.Keep();
+      record_->Keep();
       return false;
     }
   }
 
  private:
-  TSaveRecord record_;  // goes last, after the copy it tells of
+  // 0, or the system's reason why the folder cannot keep the copy.
+  int KeepIn(const std::string& folder, int source, const std::string& target, const struct stat& file) {
+    if (!record_.emplace(folder).Made()) return record_->Error();
+    const std::string stem = folder + NameStart(ExtractFileName(target), folder, 1 + kUniqueLetters) + ".";
+    constexpr int kTries = 10;
+    for (int attempt = 0; attempt < kTries && !fd_.Valid(); ++attempt) {
+      // Named in the record before it exists, so that no kill leaves a copy the record does not name.
+      const std::string path = stem + UniqueLetters();
+      if (const int error = record_->Tell({TLeftKind::Copying, target, path, file.st_dev, file.st_ino}, false)) return error;
+      fd_.Reset(::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+      if (fd_.Valid()) path_ = path;
+      else if (errno != EEXIST) return errno;
+    }
+    if (!fd_.Valid()) return EEXIST;
+    if (::lseek(source, 0, SEEK_SET) != 0) return errno;
+    if (const int error = CopyBytes(source, fd_.Get())) return error;
+    if (::fsync(fd_.Get()) != 0) return errno;
+    return record_->Tell({TLeftKind::OldCopy, target, path_, file.st_dev, file.st_ino}, true);
+  }
+
+  // The copy goes first, then the record that tells of it.
+  void Drop() {
+    if (!path_.empty()) ::unlink(path_.c_str());
+    path_.clear();
+    fd_.Reset(-1);
+    record_.reset();
+  }
+
+  std::optional<TSaveRecord> record_;
   TDescriptor fd_;
   std::string path_;
   bool keep_ = false;
@@ -372,7 +553,7 @@ class TBackup {
 
 void WriteInPlace(const std::string& target, const std::string& fileName,
                   const std::function<void(TStream&)>& write) {
-  TDescriptor fd(::open(target.c_str(), O_RDWR | O_CLOEXEC));
+  TDescriptor fd(::open(target.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC));
   if (!fd.Valid()) Fail<EFCreateError>("Cannot create file \"%s\". %s", fileName, errno);
   TBackup backup(fd.Get(), target, fileName);
   try {
@@ -391,6 +572,7 @@ void WriteInPlace(const std::string& target, const std::string& fileName,
 void SetFolderSyncWatch(TFolderSyncWatch Watch) { FolderSyncWatch() = std::move(Watch); }
 
 std::vector<TCutShortSave> FindCutShortSaves(const std::string& FileName) {
+  RemoveAbandonedTemporaries();
   struct stat file {};
   const bool exists = !FileName.empty() && ::stat(FileName.c_str(), &file) == 0;
   std::vector<TCutShortSave> found;
@@ -443,13 +625,26 @@ void WriteFileReplacing(const std::string& FileName, const std::function<void(TS
     WriteInPlace(target, FileName, Write);  // the folder takes no new file, the file itself takes bytes
     return;
   }
-  // Without a state folder the save goes on unrecorded: should it be killed, its file stays.
-  if (record.emplace().Made()) {
+  // Without a keeping folder the save goes on unrecorded: should it be killed, its file stays.
+  if (MakeRecord(record)) {
     const struct stat info = temp.Info();
-    record->Tell({TLeftKind::Temporary, target, temp.Path(), info.st_dev, info.st_ino}, false, FileName);
+    if (const int error = record->Tell({TLeftKind::Temporary, target, temp.Path(), info.st_dev, info.st_ino}, false))
+      FailWrite(FileName, error);
+  }
+  if (exists && !temp.TakeWhatTheFileIs(target, old)) {
+    temp.Discard();
+    if (record) record->Done();
+    WriteInPlace(target, FileName, Write);
+    return;
   }
   temp.Write(Write, FileName);
-  temp.Commit(target, FileName, exists ? (old.st_mode & 07777) : DefaultMode(), exists ? &old : nullptr);
-  record->Done();
+  if (const int error = temp.Commit(target, FileName, exists ? (old.st_mode & 07777) : DefaultMode())) {
+    // A file that cannot be replaced, as one bound over another by a mount (a container's), takes the
+    // new bytes where it is.
+    if (!exists) FailWrite(FileName, error);
+    WriteInPlace(target, FileName, [&](TStream& stream) { temp.WriteInto(stream, FileName); });
+    return;
+  }
+  if (record) record->Done();
   SyncFolder(FolderOf(target));
 }
