@@ -4,6 +4,7 @@
 # a header "F/Unit.h" belongs to corvane_F, or to corvane_platform when F is a folder of ROOT/platform.
 #   cmake -DROOT=src -DLINKS=FILE -P cmake/LinkedIncludes.cmake
 cmake_minimum_required(VERSION 3.24)
+get_filename_component(ROOT "${ROOT}" ABSOLUTE)
 if(NOT EXISTS "${LINKS}")
   message(FATAL_ERROR "No list of links at '${LINKS}'")
 endif()

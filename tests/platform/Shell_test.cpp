@@ -11,6 +11,7 @@
 #include "common/TempRegistry.h"
 #include "common/TestApp.h"
 #include "support/RegTools.h"
+#include "vcl/SysUtils.h"
 #include "win/Kernel.h"
 
 namespace {

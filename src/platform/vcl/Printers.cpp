@@ -9,7 +9,7 @@
 
 #include "qt/QtConvert.h"
 #include "qt/QtSide.h"
-#include "win/FileNames.h"
+#include "vcl/FileNames.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include <filesystem>
 #include <mutex>
 
-#include "inet/Powersock.h"
+#include "vcl/FileNames.h"
+#include "vcl/RegistryStore.h"
 #include "vcl/SysUtils.h"
-#include "win/FileNames.h"
-#include "win/RegistryStore.h"
+#include "win/Descriptor.h"
 
 namespace {
 
@@ -114,11 +114,6 @@ void WriteTempFile(const std::string& FileName, const std::string& Bytes) {
     }
     done += static_cast<std::size_t>(put);
   }
-}
-
-std::string GetModuleFileName() {
-  std::error_code ignored;
-  return fs::read_symlink("/proc/self/exe", ignored).string();
 }
 
 std::string ProgramFileName(const std::string& windowsName) {

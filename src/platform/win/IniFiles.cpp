@@ -1,4 +1,4 @@
-#include "vcl/IniFiles.h"
+#include "win/IniFiles.h"
 
 #include <fstream>
 #include <optional>
