@@ -14,7 +14,7 @@
 #include "editctl/qzSupportClasses.h"
 #include "highlight/ZuzUderUze.h"
 #include "highlight/qzHighlighter.h"
-#include "win/Gdi.h"
+#include "vcl/Gdi.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "common/PerlCorpus.h"
 #include "common/TestApp.h"
 #include "editctl/qzCustomEdit.h"
-#include "win/ReplaceFile.h"
+#include "vcl/ReplaceFile.h"
 
 namespace {
 

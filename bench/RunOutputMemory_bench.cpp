@@ -21,7 +21,7 @@
 #include "qt/QtSide.h"
 #include "support/RegTools.h"
 #include "vcl/Application.h"
-#include "win/RegistryStore.h"
+#include "vcl/RegistryStore.h"
 
 using namespace Corvane;
 

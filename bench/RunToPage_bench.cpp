@@ -42,8 +42,8 @@
 #include "qt/QtSide.h"
 #include "support/RegTools.h"
 #include "vcl/Application.h"
+#include "vcl/RegistryStore.h"
 #include "win/Process.h"
-#include "win/RegistryStore.h"
 
 using namespace Corvane;
 

@@ -16,7 +16,7 @@
 #include "common/TestApp.h"
 #include "highlight/ZuzUderUze.h"
 #include "editaddons/qzHtmlExport.h"
-#include "win/ReplaceFile.h"
+#include "vcl/ReplaceFile.h"
 
 namespace {
 

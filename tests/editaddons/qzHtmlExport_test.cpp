@@ -19,7 +19,7 @@
 #include "highlight/qzGeneralSyn.h"
 #include "vcl/Application.h"
 #include "vcl/Clipbrd.h"
-#include "win/CodePage.h"
+#include "vcl/CodePage.h"
 
 namespace {
 

@@ -38,7 +38,7 @@
 #include "support/RegTools.h"
 #include "vcl/Application.h"
 #include "vcl/Dialogs.h"
-#include "win/Kernel.h"
+#include "vcl/Kernel.h"
 
 using namespace Corvane;
 

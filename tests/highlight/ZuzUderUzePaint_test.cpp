@@ -9,7 +9,7 @@
 #include "common/TestApp.h"
 #include "editctl/TestEdit.h"
 #include "highlight/ZuzUderUze.h"
-#include "win/Gdi.h"
+#include "vcl/Gdi.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "win/Kernel.h"
+#include "vcl/Kernel.h"
 
 #include <gtest/gtest.h>
 

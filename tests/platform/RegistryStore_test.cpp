@@ -1,4 +1,4 @@
-#include "win/RegistryStore.h"
+#include "vcl/RegistryStore.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include "common/TempRegistry.h"
 #include "common/TestFiles.h"
 #include "common/Unprivileged.h"
-#include "win/Registry.h"
+#include "vcl/WinReg.h"
 
 namespace {
 

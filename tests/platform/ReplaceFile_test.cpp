@@ -1,4 +1,4 @@
-#include "win/ReplaceFile.h"
+#include "vcl/ReplaceFile.h"
 
 #include <gtest/gtest.h>
 

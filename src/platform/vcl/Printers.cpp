@@ -12,8 +12,8 @@
 #include "qt/QtConvert.h"
 #include "qt/QtSide.h"
 #include "vcl/Classes.h"
-#include "win/FileNames.h"
-#include "win/ReplaceFile.h"
+#include "vcl/FileNames.h"
+#include "vcl/ReplaceFile.h"
 
 namespace {
 

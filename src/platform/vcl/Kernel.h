@@ -42,7 +42,5 @@ bool IsPrivateFolder(const std::string& Folder);
 // Gives back to the system the memory the program has freed but its heap still holds, as trimming the
 // working set does: after a large job the program's size is what it still uses.
 void TrimWorkingSet();
-// The running program's full file name.
-std::string GetModuleFileName();
 // The file name of a program as this platform names it: a trailing ".exe" (any case) is dropped.
 std::string ProgramFileName(const std::string& windowsName);

@@ -1,4 +1,4 @@
-#include "win/ReplaceFile.h"
+#include "vcl/ReplaceFile.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -16,9 +16,10 @@
 #include <vector>
 
 #include "vcl/Classes.h"
+#include "vcl/Descriptor.h"
+#include "vcl/FileNames.h"
+#include "vcl/Kernel.h"
 #include "vcl/SysUtils.h"
-#include "win/FileNames.h"
-#include "win/Kernel.h"
 
 namespace {
 
@@ -30,31 +31,6 @@ template <class E>
 [[noreturn]] void FailWrite(const std::string& fileName, int error) {
   Fail<EWriteError>("Cannot write file \"%s\". %s", fileName, error);
 }
-
-// Closes a descriptor when it goes.
-class TDescriptor {
- public:
-  explicit TDescriptor(int fd = -1) : fd_(fd) {}
-  TDescriptor(const TDescriptor&) = delete;
-  TDescriptor& operator=(const TDescriptor&) = delete;
-  ~TDescriptor() { Close(); }
-  void Reset(int fd) {
-    Close();
-    fd_ = fd;
-  }
-  int Get() const { return fd_; }
-  bool Valid() const { return fd_ >= 0; }
-  // False when the system reports that buffered data could not be written.
-  bool Close() {
-    if (fd_ < 0) return true;
-    const int fd = fd_;
-    fd_ = -1;
-    return ::close(fd) == 0;
-  }
-
- private:
-  int fd_;
-};
 
 // The new bytes on their way to a descriptor; a failed write raises with the system's reason.
 class TDescriptorStream : public TStream {
@@ -132,7 +108,7 @@ TFolderSyncWatch& FolderSyncWatch() {
 
 void FlushFolder(const std::string& folder) {
   TDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (fd.Valid()) ::fsync(fd.Get());  // a file system that cannot flush folders has nothing to flush
+  if (fd.Valid()) ::fsync(fd.Handle());  // a file system that cannot flush folders has nothing to flush
 }
 
 void SyncFolder(const std::string& folder) {
@@ -237,10 +213,10 @@ class TSaveRecord {
         return;
       }
       // A look for abandoned records may take this one before it is locked: then another is made.
-      const bool held = HoldLock(fd_.Get());
-      if (held && SameFile(fd_.Get(), pattern))
+      const bool held = HoldLock(fd_.Handle());
+      if (held && SameFile(fd_.Handle(), pattern))
         path_ = pattern;
-      else if (SameFile(fd_.Get(), pattern))
+      else if (SameFile(fd_.Handle(), pattern))
         ::unlink(pattern.c_str());
     }
     if (path_.empty()) fd_.Reset(-1);
@@ -255,10 +231,10 @@ class TSaveRecord {
   // touched where it must outlive a crash. 0, or the system's reason for a failure.
   int Tell(const TLeftFile& left, bool durable) {
     const std::string text = Encode(left);
-    const ssize_t put = ::pwrite(fd_.Get(), text.data(), text.size(), 0);
+    const ssize_t put = ::pwrite(fd_.Handle(), text.data(), text.size(), 0);
     if (put != static_cast<ssize_t>(text.size())) return put < 0 ? errno : EIO;
-    if (::ftruncate(fd_.Get(), static_cast<off_t>(text.size())) != 0) return errno;
-    if (durable && ::fsync(fd_.Get()) != 0) return errno;
+    if (::ftruncate(fd_.Handle(), static_cast<off_t>(text.size())) != 0) return errno;
+    if (durable && ::fsync(fd_.Handle()) != 0) return errno;
     if (durable) FlushFolder(folder_);
     return 0;
   }
@@ -302,10 +278,10 @@ std::vector<TAbandonedRecord> AbandonedRecords() {
       if (name.size() != kRecordName || name.compare(0, sizeof kRecordPrefix - 1, kRecordPrefix) != 0) continue;
       const std::string path = folder + name;
       TDescriptor fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-      if (!fd.Valid() || ::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0) continue;  // its save is running
+      if (!fd.Valid() || ::flock(fd.Handle(), LOCK_EX | LOCK_NB) != 0) continue;  // its save is running
       std::string text;
       char chunk[4096];
-      for (ssize_t n; (n = ::read(fd.Get(), chunk, sizeof chunk)) > 0;) text.append(chunk, static_cast<size_t>(n));
+      for (ssize_t n; (n = ::read(fd.Handle(), chunk, sizeof chunk)) > 0;) text.append(chunk, static_cast<size_t>(n));
       found.push_back({path, text.empty() ? std::nullopt : Decode(text)});
     }
     ::closedir(dir);
@@ -412,7 +388,7 @@ class TTempFile {
   const std::string& Path() const { return path_; }
   struct stat Info() const {
     struct stat info {};
-    ::fstat(fd_.Get(), &info);
+    ::fstat(fd_.Handle(), &info);
     return info;
   }
   void Discard() {
@@ -425,22 +401,22 @@ class TTempFile {
   // attributes. False where this saver cannot (another user's file, a group the saver is not in, an
   // attribute only others may set); then the file must be written in place instead.
   bool TakeWhatTheFileIs(const std::string& target, const struct stat& old) {
-    if (::fchown(fd_.Get(), old.st_uid, old.st_gid) != 0) return false;
+    if (::fchown(fd_.Handle(), old.st_uid, old.st_gid) != 0) return false;
     const std::optional<TAttributes> wanted = ReadAttributes(target);
     const std::optional<TAttributes> given = ReadAttributes(path_);  // such as a folder's default ACL
     if (!wanted || !given) return false;
     for (const auto& [name, value] : *wanted) {
       const auto now = given->find(name);
       if (now != given->end() && now->second == value) continue;
-      if (::fsetxattr(fd_.Get(), name.c_str(), value.data(), value.size(), 0) != 0) return false;
+      if (::fsetxattr(fd_.Handle(), name.c_str(), value.data(), value.size(), 0) != 0) return false;
     }
     for (const auto& [name, value] : *given)
-      if (!wanted->count(name) && ::fremovexattr(fd_.Get(), name.c_str()) != 0) return false;
+      if (!wanted->count(name) && ::fremovexattr(fd_.Handle(), name.c_str()) != 0) return false;
     return true;
   }
 
   void Write(const std::function<void(TStream&)>& write, const std::string& fileName) {
-    TDescriptorStream stream(fd_.Get(), fileName);
+    TDescriptorStream stream(fd_.Handle(), fileName);
     write(stream);
   }
 
@@ -448,7 +424,7 @@ class TTempFile {
   // group bits are its mask, the same as the old file's. 0, or the system's reason why the new file
   // could not take the old one's place (it stays, whole, for WriteInto).
   int Commit(const std::string& target, const std::string& fileName, mode_t mode) {
-    if (::fchmod(fd_.Get(), mode) != 0 || ::fsync(fd_.Get()) != 0) FailWrite(fileName, errno);
+    if (::fchmod(fd_.Handle(), mode) != 0 || ::fsync(fd_.Handle()) != 0) FailWrite(fileName, errno);
     if (!fd_.Close()) FailWrite(fileName, errno);
     if (::rename(path_.c_str(), target.c_str()) != 0) return errno;
     committed_ = true;
@@ -461,7 +437,7 @@ class TTempFile {
     if (!fd.Valid()) FailWrite(fileName, errno);
     char chunk[65536];
     for (;;) {
-      const ssize_t n = ::read(fd.Get(), chunk, sizeof chunk);
+      const ssize_t n = ::read(fd.Handle(), chunk, sizeof chunk);
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) FailWrite(fileName, errno);
       if (n == 0) return;
@@ -504,9 +480,9 @@ class TBackup {
   // Puts the old bytes back; false when that failed too, and then the copy and its record stay.
   bool RestoreInto(int target, const std::string& fileName) noexcept {
     try {
-      if (::lseek(fd_.Get(), 0, SEEK_SET) != 0 || ::lseek(target, 0, SEEK_SET) != 0) throw EWriteError(fileName);
-      CopyAll(fd_.Get(), target, fileName);
-      const off_t size = ::lseek(fd_.Get(), 0, SEEK_CUR);
+      if (::lseek(fd_.Handle(), 0, SEEK_SET) != 0 || ::lseek(target, 0, SEEK_SET) != 0) throw EWriteError(fileName);
+      CopyAll(fd_.Handle(), target, fileName);
+      const off_t size = ::lseek(fd_.Handle(), 0, SEEK_CUR);
       if (::ftruncate(target, size) != 0 || ::fsync(target) != 0) throw EWriteError(fileName);
       return true;
     } catch (const Exception&) {
@@ -532,8 +508,8 @@ class TBackup {
     }
     if (!fd_.Valid()) return EEXIST;
     if (::lseek(source, 0, SEEK_SET) != 0) return errno;
-    if (const int error = CopyBytes(source, fd_.Get())) return error;
-    if (::fsync(fd_.Get()) != 0) return errno;
+    if (const int error = CopyBytes(source, fd_.Handle())) return error;
+    if (::fsync(fd_.Handle()) != 0) return errno;
     return record_->Tell({TLeftKind::OldCopy, target, path_, file.st_dev, file.st_ino}, true);
   }
 
@@ -555,14 +531,14 @@ void WriteInPlace(const std::string& target, const std::string& fileName,
                   const std::function<void(TStream&)>& write) {
   TDescriptor fd(::open(target.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC));
   if (!fd.Valid()) Fail<EFCreateError>("Cannot create file \"%s\". %s", fileName, errno);
-  TBackup backup(fd.Get(), target, fileName);
+  TBackup backup(fd.Handle(), target, fileName);
   try {
-    if (::lseek(fd.Get(), 0, SEEK_SET) != 0) FailWrite(fileName, errno);
-    TDescriptorStream stream(fd.Get(), fileName);
+    if (::lseek(fd.Handle(), 0, SEEK_SET) != 0) FailWrite(fileName, errno);
+    TDescriptorStream stream(fd.Handle(), fileName);
     write(stream);
-    if (::ftruncate(fd.Get(), stream.Written()) != 0 || ::fsync(fd.Get()) != 0) FailWrite(fileName, errno);
+    if (::ftruncate(fd.Handle(), stream.Written()) != 0 || ::fsync(fd.Handle()) != 0) FailWrite(fileName, errno);
   } catch (const Exception& e) {
-    if (backup.RestoreInto(fd.Get(), fileName)) throw;
+    if (backup.RestoreInto(fd.Handle(), fileName)) throw;
     throw EWriteError(e.Message + ". The old contents are kept in \"" + FileNameToText(backup.Path()) + "\"");
   }
 }

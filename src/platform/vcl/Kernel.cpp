@@ -1,4 +1,4 @@
-#include "win/Kernel.h"
+#include "vcl/Kernel.h"
 
 #include <fcntl.h>
 #include <malloc.h>
@@ -12,10 +12,10 @@
 #include <filesystem>
 #include <mutex>
 
-#include "inet/Powersock.h"
+#include "vcl/FileNames.h"
+#include "vcl/RegistryStore.h"
 #include "vcl/SysUtils.h"
-#include "win/FileNames.h"
-#include "win/RegistryStore.h"
+#include "vcl/Descriptor.h"
 
 namespace {
 
@@ -182,11 +182,6 @@ void WriteTempFile(const std::string& FileName, const std::string& Bytes) {
     }
     done += static_cast<std::size_t>(put);
   }
-}
-
-std::string GetModuleFileName() {
-  std::error_code ignored;
-  return fs::read_symlink("/proc/self/exe", ignored).string();
 }
 
 std::string ProgramFileName(const std::string& windowsName) {
