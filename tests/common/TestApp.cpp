@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -23,18 +24,37 @@ void EnsureApplication() {
   (void)app;
 }
 
+namespace {
+
+// How often a wait looks at its condition when no event comes: a condition may watch what the event loop
+// does not see (a file another process writes, a thread's flag), and a sleeping loop must still notice it.
+constexpr int kRecheckMs = 10;
+
+// Handles what is pending, or sleeps until the next event (a timer of ours is one) and handles it.
+void HandleOrSleep() {
+  QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
+}  // namespace
+
 void PumpEvents(int milliseconds) {
-  QDeadlineTimer deadline(milliseconds);
+  QDeadlineTimer deadline(milliseconds, Qt::PreciseTimer);
+  QTimer wake;  // ends the sleep at the deadline
+  wake.setTimerType(Qt::PreciseTimer);
+  wake.setSingleShot(true);
   do {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    if (!wake.isActive()) wake.start(static_cast<int>(std::max<qint64>(deadline.remainingTime(), 1)));
+    HandleOrSleep();
   } while (!deadline.hasExpired());
 }
 
 bool PumpUntil(const std::function<bool()>& done, int timeoutMs) {
-  QDeadlineTimer deadline(timeoutMs);
+  QDeadlineTimer deadline(timeoutMs, Qt::PreciseTimer);
+  QTimer recheck;
+  recheck.start(kRecheckMs);
   while (!done()) {
     if (deadline.hasExpired()) return false;
-    PumpEvents(1);
+    HandleOrSleep();
   }
   return true;
 }
