@@ -56,17 +56,31 @@ TEST_F(TestWaits, PumpUntilSeesAConditionNoEventAnnounces) {
   EXPECT_TRUE(seen);
 }
 
-// A loaded machine gives a spinning wait less of a core, never more CPU than the wait lasts; a sleeping
-// wait uses a few milliseconds of it whatever the load.
-TEST_F(TestWaits, WaitsSleepInsteadOfSpinning) {
-  constexpr int kWaitMs = 600;
+// CPU time the waits take while nothing comes.
+struct TWaitCpu {
+  double events;
+  double until;
+};
+TWaitCpu CpuOfWaits(int milliseconds) {
   const double beforeEvents = ThreadCpuMs();
-  PumpEvents(kWaitMs);
-  EXPECT_LT(ThreadCpuMs() - beforeEvents, kWaitMs / 4.0) << "PumpEvents spins";
-
+  PumpEvents(milliseconds);
   const double beforeUntil = ThreadCpuMs();
-  EXPECT_FALSE(PumpUntil([] { return false; }, kWaitMs));
-  EXPECT_LT(ThreadCpuMs() - beforeUntil, kWaitMs / 4.0) << "PumpUntil spins";
+  PumpUntil([] { return false; }, milliseconds);
+  return {beforeUntil - beforeEvents, ThreadCpuMs() - beforeUntil};
+}
+
+// A loaded machine gives a spinning wait less of a core, never more CPU than the wait lasts; a sleeping
+// wait uses a few milliseconds of it whatever the load. Before the application exists (a test of what
+// works without one) there is no event loop to sleep in, and the waits still sleep.
+TEST(TestWaitsCpu, WaitsSleepInsteadOfSpinning) {
+  constexpr int kWaitMs = 600;
+  const TWaitCpu withoutApplication = CpuOfWaits(kWaitMs);
+  EXPECT_LT(withoutApplication.events, kWaitMs / 4.0) << "PumpEvents spins without an application";
+  EXPECT_LT(withoutApplication.until, kWaitMs / 4.0) << "PumpUntil spins without an application";
+  corvane::test::EnsureApplication();
+  const TWaitCpu withApplication = CpuOfWaits(kWaitMs);
+  EXPECT_LT(withApplication.events, kWaitMs / 4.0) << "PumpEvents spins";
+  EXPECT_LT(withApplication.until, kWaitMs / 4.0) << "PumpUntil spins";
 }
 
 }  // namespace
