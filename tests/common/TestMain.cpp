@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,10 +34,11 @@ bool RegisterChildHelper(const char* name, TChildHelper helper) {
 
 namespace {
 
-// A program started to run one of its helpers runs that alone; -1 when it runs the tests.
-int RunChildHelper() {
+// A program started to run one of its helpers runs that alone and gives its result; none when it runs
+// the tests.
+std::optional<int> RunChildHelper() {
   const char* name = std::getenv(corvane::test::kChildHelperVariable);
-  if (!name) return -1;
+  if (!name) return std::nullopt;
   const auto& helpers = corvane::test::ChildHelpers();
   const auto found = helpers.find(name);
   if (found == helpers.end()) {
@@ -109,7 +111,7 @@ void PrivatePrintService(const std::string& folder) { setenv("CUPS_SERVER", (fol
 
 int main(int argc, char** argv) {
   // Started by a test of this program, with the environment that test gave it.
-  if (const int helperResult = RunChildHelper(); helperResult >= 0) return helperResult;
+  if (const std::optional<int> helperResult = RunChildHelper()) return *helperResult;
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
   setenv("CORVANE_TEST_DATA", CORVANE_TEST_DATA_DIR, 0);
