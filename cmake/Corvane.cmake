@@ -57,7 +57,7 @@ function(corvane_add_test_folder folder)
     # The environment the suites need is set by the test main, so a test runs alike by hand and by ctest.
     # A hung test fails after CORVANE_TEST_TIMEOUT seconds instead of holding up the whole run.
     set(properties TIMEOUT ${CORVANE_TEST_TIMEOUT})
-    # The install test reads the build tree that the layering checks build into.
+    # The install cases take turns: each installs the one build tree, which keeps a manifest of it.
     if(name STREQUAL "Install_test")
       list(APPEND properties RESOURCE_LOCK build-tree)
     endif()

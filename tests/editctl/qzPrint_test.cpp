@@ -347,14 +347,23 @@ class PrintHighlightTest : public PrintTest {
       if (entry.path().extension() == ".png") return QImage(QString::fromStdString(entry.path().string()));
     return QImage();
   }
-  static int RedPixels(const QImage& image) {
+  static int PixelsWhere(const QImage& image, bool (*match)(const QColor&)) {
     int count = 0;
     for (int y = 0; y < image.height(); ++y)
-      for (int x = 0; x < image.width(); ++x) {
-        const QColor c = image.pixelColor(x, y);
-        count += c.red() > 150 && c.green() < 100 && c.blue() < 100;
-      }
+      for (int x = 0; x < image.width(); ++x) count += match(image.pixelColor(x, y));
     return count;
+  }
+  static int RedPixels(const QImage& image) {
+    return PixelsWhere(image, [](const QColor& c) { return c.red() > 150 && c.green() < 100 && c.blue() < 100; });
+  }
+  static int DarkPixels(const QImage& image) {
+    return PixelsWhere(image, [](const QColor& c) { return c.red() < 100 && c.green() < 100 && c.blue() < 100; });
+  }
+  // What a check for something absent looks into: a printed page that holds the text.
+  void ExpectPrintedText() {
+    ASSERT_TRUE(std::filesystem::exists(pdf_));
+    EXPECT_GE(PdfPages(pdf_), 1);
+    EXPECT_NE(PdfText(pdf_).find("print $x;"), std::string::npos);
   }
   TZuzUderUze perl_{nullptr};
 };
@@ -370,14 +379,21 @@ TEST_F(PrintHighlightTest, KeywordsPrintBoldAndInTheirColour) {
 TEST_F(PrintHighlightTest, MonochromeKeepsStylesWithoutColour) {
   options_.Monochrome = true;
   edit_.PrintText(nullptr, options_);
+  ExpectPrintedText();
   EXPECT_NE(CommandOutput("pdffonts '" + pdf_ + "'").find("Bold"), std::string::npos);
-  EXPECT_EQ(RedPixels(Picture()), 0);
+  const QImage page = Picture();
+  ASSERT_FALSE(page.isNull());
+  EXPECT_GT(DarkPixels(page), 0);
+  EXPECT_EQ(RedPixels(page), 0);
 }
 
 TEST_F(PrintHighlightTest, WithoutHighlightingNoBoldFont) {
   options_.Highlight = false;
   edit_.PrintText(nullptr, options_);
-  EXPECT_EQ(CommandOutput("pdffonts '" + pdf_ + "'").find("Bold"), std::string::npos);
+  ExpectPrintedText();
+  const std::string fonts = CommandOutput("pdffonts '" + pdf_ + "'");
+  EXPECT_NE(fonts.find("LiberationMono"), std::string::npos) << fonts;  // the font list was read
+  EXPECT_EQ(fonts.find("Bold"), std::string::npos) << fonts;
 }
 
 }  // namespace
