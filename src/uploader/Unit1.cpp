@@ -6,12 +6,12 @@
 #include "support/RegTools.h"
 #include "vcl/Application.h"
 #include "vcl/Buttons.h"
+#include "vcl/CodePage.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/DateTimes.h"
 #include "vcl/Dialogs.h"
 #include "vcl/Menus.h"
 #include "vcl/StdCtrls.h"
-#include "win/CodePage.h"
 
 namespace Uploader {
 

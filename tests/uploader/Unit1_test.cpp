@@ -23,12 +23,12 @@
 #include "support/RegTools.h"
 #include "vcl/Application.h"
 #include "vcl/Buttons.h"
+#include "vcl/CodePage.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/Dialogs.h"
 #include "vcl/Menus.h"
 #include "vcl/Registry.h"
 #include "vcl/StdCtrls.h"
-#include "win/CodePage.h"
 
 using namespace Uploader;
 
