@@ -46,9 +46,13 @@ void TForm1::CreateWindowCommands() {
 void TForm1::ExportToHtml1Click(TObject*) {
   HtmlSaveDialog->InitialDir = LastDir();
   HtmlSaveDialog->FileName = ProposedHtmlName(CurrentFileName());
-  if (!HtmlSaveDialog->Execute()) return;
-  std::string name = HtmlSaveDialog->FileName;
-  if (!HasExtension(name)) name += ".htm";
+  std::string name;
+  do {
+    if (!HtmlSaveDialog->Execute()) return;
+    name = HtmlSaveDialog->FileName;
+    if (!HasExtension(name)) name += ".htm";
+    HtmlSaveDialog->FileName = name;
+  } while (!ReplacingAllowed(name, ""));
   HtmlExport1->SetTitle(FileNameToText(ExtractFileName(CurrentFileName())));
   HtmlExport1->Generator = "Ombrix Tarnwick";
   // The page goes to the file as it is made, so a long script's page is never held whole in memory;

@@ -6,6 +6,7 @@
 #include "support/RegTools.h"
 #include "vcl/Application.h"
 #include "vcl/Buttons.h"
+#include "vcl/CodePage.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/DateTimes.h"
 #include "vcl/Dialogs.h"
@@ -221,10 +222,12 @@ void TForm1::RemoteEditEnter(TObject*) {
 void TForm1::BitBtn1Click(TObject*) {
   const std::string host = Trim(HostEdit->Text());
   Ftp1->Host = host;
-  Ftp1->UserID = Trim(UserEdit->Text());
-  Ftp1->Password = Trim(PassEdit->Text());
+  const std::string user = Trim(UserEdit->Text());
+  // The connection speaks UTF-8, as the names it sends are the file system's: the log-in too.
+  Ftp1->UserID = AnsiToUtf8(user);
+  Ftp1->Password = AnsiToUtf8(Trim(PassEdit->Text()));
   RegWriteString(UploaderKey, "Host", host);
-  RegWriteString(UploaderKey, "User", Ftp1->UserID);
+  RegWriteString(UploaderKey, "User", user);
   SetStatus("Connecting to " + host + "...");
   EnableInputs(false);
   connectionLost_ = false;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "common/ChildHelpers.h"
+#include "common/FileSizeLimit.h"
 #include "common/SettingsLock.h"
 #include "common/TempRegistry.h"
 #include "common/TestFiles.h"
@@ -347,6 +349,40 @@ TEST(RegistryStoreTest, AStoreLockedDuringTheSessionGoesOnWithItsSettingsAsTheyA
   // The file kept what it had: the session's changes were never its.
   RegistryStore::Instance().SetPath(registry.File());
   EXPECT_EQ(ReadString(HKEY_CURRENT_USER, "Software\\Kept", "v"), "stored");
+}
+
+// A file that stops taking writes during the session (a full disk, a file-size limit) is said so once:
+// the write that found it and every later one land in the session's copy, keys held open included.
+TEST(RegistryStoreTest, AStoreThatStopsTakingWritesSaysSoOnceAndGoesOnInMemory) {
+  TempRegistry registry;
+  ASSERT_EQ(WriteString(HKEY_CURRENT_USER, "Software\\Kept", "v", "stored"), ERROR_SUCCESS);
+  HKEY held{};
+  ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Kept", 0, KEY_ALL_ACCESS, &held), ERROR_SUCCESS);
+  std::uintmax_t largest = 0;
+  for (const auto& entry : fs::directory_iterator(registry.Folder())) largest = std::max(largest, entry.file_size());
+
+  NoticeRecorder recorder;
+  const std::string big(1 << 20, 'x');  // more than any of the store's files can take under the limit
+  {
+    corvane::test::FileSizeLimit limit(largest);
+    EXPECT_EQ(WriteString(HKEY_CURRENT_USER, "Software\\Big", "v", big), ERROR_SUCCESS);
+    for (const char* value : {"1", "2", "3"}) {
+      EXPECT_EQ(WriteString(HKEY_CURRENT_USER, "Software\\New", value, value), ERROR_SUCCESS) << value;
+      EXPECT_EQ(RegSetValueEx(held, value, 0, REG_SZ, reinterpret_cast<const BYTE*>(value), 1), ERROR_SUCCESS)
+          << value;
+    }
+  }
+  RegCloseKey(held);
+  EXPECT_EQ(ReadString(HKEY_CURRENT_USER, "Software\\Big", "v"), big);
+  EXPECT_EQ(ReadString(HKEY_CURRENT_USER, "Software\\New", "3"), "3");
+  EXPECT_EQ(ReadString(HKEY_CURRENT_USER, "Software\\Kept", "3"), "3");
+  ASSERT_EQ(recorder.notices.size(), 1u);
+  EXPECT_TRUE(Contains(recorder.notices[0], "\"" + registry.File() + "\" cannot be written (disk I/O error)"))
+      << recorder.notices[0];
+  // The file kept what it had.
+  RegistryStore::Instance().SetPath(registry.File());
+  EXPECT_EQ(ReadString(HKEY_CURRENT_USER, "Software\\Kept", "v"), "stored");
+  EXPECT_EQ(ReadString(HKEY_CURRENT_USER, "Software\\New", "1"), "<no key>");
 }
 
 // Several processes write their own values and one shared value many times at once; afterwards

@@ -23,6 +23,7 @@
 #include "support/RegTools.h"
 #include "vcl/Application.h"
 #include "vcl/Buttons.h"
+#include "vcl/CodePage.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/Dialogs.h"
 #include "vcl/Menus.h"
@@ -366,6 +367,28 @@ TEST_F(Uploader, TheFileFieldsShowAndSendNamesAsTheyRead) {
   EXPECT_TRUE(ReadFile(server.HomePath() + "/cgi-bin/отчёт.pl") == ScriptBytes());
   EXPECT_EQ(server.Commands()[5], "STOR /cgi-bin/отчёт.pl");
   EXPECT_EQ(Texts(), std::vector<std::string>{"The file was succesfully uploaded!"});
+}
+
+// An account named in Cyrillic, typed into User ID and Password: the log-in goes in UTF-8, as the names
+// after it do, so the server knows the account; the stored user reads back as typed.
+TEST_F(Uploader, ACyrillicAccountLogsInInUtf8) {
+  TFtpTestServer server("normal", 502, "CWD", {}, "загрузчик", "пароль Ё");
+  Start();
+  form_->Show();
+  Fill("127.0.0.1", "", "", Script(), "/cgi-bin/отчёт.pl");
+  for (auto [field, text] : {std::pair{form_->UserEdit, server.User}, std::pair{form_->PassEdit, server.Password}}) {
+    field->SetFocus();
+    corvane::test::TypeText(WidgetOf(field), QString::fromStdString(text));
+  }
+  form_->Ftp1->Port = server.Port();
+  Press(form_->BitBtn1);
+  EXPECT_TRUE(ReadFile(server.HomePath() + "/cgi-bin/отчёт.pl") == ScriptBytes());
+  ASSERT_GE(server.Commands().size(), 2u);
+  EXPECT_EQ(server.Commands()[0], "USER загрузчик");
+  EXPECT_EQ(server.Commands()[1], "PASS пароль Ё");
+  EXPECT_EQ(Texts(), std::vector<std::string>{"The file was succesfully uploaded!"});
+  EXPECT_EQ(RegReadString(UploaderKey, "User", ""), form_->UserEdit->Text());
+  EXPECT_EQ(AnsiToUtf8(form_->UserEdit->Text()), server.User);
 }
 
 // Typed into a field, Enter presses Upload and Esc presses Cancel, as a dialog's keys do.

@@ -12,6 +12,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QSpacerItem>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -55,7 +56,8 @@ bool Answered(TDialogRequest& request, int& result) {
 QWidget* ActiveWindow() { return QApplication::activeWindow(); }
 
 // A box or prompt of fixed size (so not maximizable), at least as wide as its whole title needs. Its
-// own size is known once its show event has laid it out.
+// own size is known once its show event has laid it out. A message box lays itself out again later, from
+// its layout alone: the title's width goes into the layout, as an empty row across it.
 template <class D>
 class TTitleFitted : public D {
  public:
@@ -63,11 +65,22 @@ class TTitleFitted : public D {
 
  protected:
   void showEvent(QShowEvent* e) override {
+    const int titleWidth = TitleBarWidth(FromQ(this->windowTitle()));
+    if (auto* grid = qobject_cast<QGridLayout*>(this->layout()); grid && !widened_) {
+      widened_ = true;
+      const QMargins margins = grid->contentsMargins();
+      grid->addItem(new QSpacerItem(titleWidth - margins.left() - margins.right(), 0, QSizePolicy::Fixed,
+                                    QSizePolicy::Fixed),
+                    grid->rowCount(), 0, 1, grid->columnCount());
+    }
     D::showEvent(e);
     // A layout that sets the window's limits itself would let it grow again.
     if (QLayout* layout = this->layout()) layout->setSizeConstraint(QLayout::SetNoConstraint);
-    this->setFixedSize(std::max(this->width(), TitleBarWidth(FromQ(this->windowTitle()))), this->height());
+    this->setFixedSize(std::max(this->width(), titleWidth), this->height());
   }
+
+ private:
+  bool widened_ = false;
 };
 
 int RealMessageBox(const TDialogRequest& request) {

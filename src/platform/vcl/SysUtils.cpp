@@ -201,6 +201,18 @@ bool DirectoryExists(const std::string& path) {
   return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+bool NamesNoFile(const std::string& fileName) {
+  struct stat info {};
+  return ::stat(fileName.c_str(), &info) != 0 && (errno == ENOENT || errno == ENOTDIR);
+}
+
+bool SameFile(const std::string& fileName, const std::string& otherName) {
+  struct stat one {};
+  struct stat other {};
+  return ::stat(fileName.c_str(), &one) == 0 && ::stat(otherName.c_str(), &other) == 0 && one.st_dev == other.st_dev &&
+         one.st_ino == other.st_ino;
+}
+
 bool DeleteFile(const std::string& fileName) { return ::unlink(fileName.c_str()) == 0; }
 
 bool ForceDirectories(const std::string& path) {
