@@ -144,7 +144,7 @@ TEST_F(Unit1Windows, NewWindowsStartTheProgramOneStepDownAndRight) {
   Press(Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
   ASSERT_EQ(started_.size(), 1u);
   EXPECT_EQ(started_[0].File, Application->ExeName());
-  EXPECT_EQ(started_[0].Parameters, "");
+  EXPECT_TRUE(started_[0].Arguments.empty());
   EXPECT_EQ(StoredNormalPosition(), "116,96,546,477");
   EXPECT_EQ(form->Left(), 100);
   EXPECT_EQ(form->Top(), 80);
@@ -153,7 +153,7 @@ TEST_F(Unit1Windows, NewWindowsStartTheProgramOneStepDownAndRight) {
   chosen_ = {Path("a b.pl")};
   Press(Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
   ASSERT_EQ(started_.size(), 2u);
-  EXPECT_EQ(started_[1].Parameters, Path("a b.pl"));  // unquoted: the new window joins its arguments
+  EXPECT_EQ(started_[1].Arguments, std::vector<std::string>{Path("a b.pl")});
   EXPECT_EQ(form->MRUManager1->Strings()->Get(0), Path("a b.pl"));
   EXPECT_EQ(form->CurrentFileName(), kUntitled);  // this window keeps its own text
 }
@@ -169,7 +169,7 @@ TEST_F(Unit1Windows, ReopenInNewWindowIsStoredAndStartsTheRecentFile) {
   EXPECT_TRUE(form->ReopenInNewWindow1->Checked());
   ASSERT_TRUE(Choose(form->Reopen1, form->Reopen1->Items(0)));
   ASSERT_EQ(started_.size(), 1u);
-  EXPECT_EQ(started_[0].Parameters, Path("r.pl"));
+  EXPECT_EQ(started_[0].Arguments, std::vector<std::string>{Path("r.pl")});
   EXPECT_EQ(form->CurrentFileName(), kUntitled);
   ASSERT_TRUE(Choose(form->File1, form->ReopenInNewWindow1));
   ASSERT_TRUE(Choose(form->Reopen1, form->Reopen1->Items(0)));
