@@ -2,10 +2,13 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 #include <QApplication>
 
 #include "common/BrowserText.h"
+#include "common/DragInput.h"
+#include "common/HostileNames.h"
 #include "common/MainWindow.h"
 #include "common/Picture.h"
 #include "common/TestApp.h"
@@ -175,6 +178,49 @@ TEST_F(Unit1Windows, ReopenInNewWindowIsStoredAndStartsTheRecentFile) {
   ASSERT_TRUE(Choose(form->Reopen1, form->Reopen1->Items(0)));
   EXPECT_EQ(started_.size(), 1u);
   EXPECT_EQ(form->CurrentFileName(), Path("r.pl"));
+}
+
+// Every way of starting another window hands the file's name over as one argument with its exact bytes;
+// the program receives it as such (the shell's own test and the program's command line test the rest).
+TEST_F(Unit1Windows, EachNewWindowGetsTheFileNameExactly) {
+  corvane::test::WriteHostileScripts(dir_);
+  WriteFile(Path("first.pl"), "1;\n");
+  TForm1* form = Start();
+  const struct {
+    const char* how;
+    std::function<void(const std::string& file)> start;
+  } handOffs[] = {
+      {"Open In New Window",
+       [&](const std::string& file) {
+         chosen_ = {file};
+         Press(Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
+       }},
+      {"Reopen in a new window",
+       [&](const std::string& file) {
+         form->MRUManager1->Strings()->Clear();
+         form->MRUManager1->AddRecent(file, 0);
+         form->ReopenInNewWindow1->SetChecked(true);
+         corvane::test::PumpPosted();
+         // By its accelerator: the item of a 255-byte name is wider than the screen's middle.
+         QMenu* recent = SubMenuOf(form->Reopen1);
+         recent->popup(QPoint(0, 0));
+         QTest::keyClick(recent, Qt::Key_1);
+       }},
+      {"a second dropped file",
+       [&](const std::string& file) {
+         ASSERT_TRUE(corvane::test::DropFileUrls(WidgetOf(form->Editor), QPoint(60, 30), {Path("first.pl"), file}));
+       }},
+  };
+  for (const auto& handOff : handOffs) {
+    for (const auto& hostile : corvane::test::HostileNames()) {
+      SCOPED_TRACE(std::string(handOff.how) + ": " + hostile.what);
+      started_.clear();
+      handOff.start(Path(hostile.name));
+      ASSERT_EQ(started_.size(), 1u);
+      EXPECT_EQ(started_[0].File, Application->ExeName());
+      EXPECT_EQ(started_[0].Arguments, std::vector<std::string>{Path(hostile.name)});
+    }
+  }
 }
 
 }  // namespace
