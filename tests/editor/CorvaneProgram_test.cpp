@@ -157,6 +157,8 @@ TEST_F(CorvaneProgramTest, RegistersTheScriptTypesWithTheDesktopAtStart) {
   const std::string program = fs::canonical(program_.toStdString()).string();
   const std::string text = corvane::test::ReadFile(entry);
   EXPECT_NE(text.find("\nExec=" + program + " %f\n"), std::string::npos) << text;
+  // It serves the file types; the program's launcher is the installed entry, not this one.
+  EXPECT_NE(text.find("\nNoDisplay=true\n"), std::string::npos) << text;
   const fs::path icon = corvane::test::BuildDataFolder() / "icons" / "pl.ico";
   EXPECT_NE(text.find("\nIcon=" + icon.string() + "\n"), std::string::npos) << text;
   EXPECT_TRUE(fs::is_regular_file(icon));
