@@ -15,6 +15,7 @@
 #include <string>
 
 #include "common/FtpTestServer.h"
+#include "common/HostileNames.h"
 #include "common/MissingTool.h"
 #include "common/TestApp.h"
 #include "common/TestFiles.h"
@@ -62,14 +63,18 @@ class UploaderProgram : public ::testing::Test {
   std::string Script() const { return folder_ + "/My Scripts/Hello.PL"; }
   std::string Registry() const { return folder_ + "/registry.sqlite3"; }
 
-  void StartProgram(QProcess& process, const QString& name, const QStringList& arguments,
-                    const QString& answers = "OK") {
+  QProcessEnvironment ProgramEnvironment(const QString& answers) const {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("DISPLAY", display_->Name());
     environment.insert("QT_QPA_PLATFORM", "xcb");
     environment.insert("CORVANE_REGISTRY", QString::fromStdString(Registry()));
     environment.insert("CORVANE_TEST_DIALOG_ANSWERS", answers);
-    process.setProcessEnvironment(environment);
+    return environment;
+  }
+
+  void StartProgram(QProcess& process, const QString& name, const QStringList& arguments,
+                    const QString& answers = "OK") {
+    process.setProcessEnvironment(ProgramEnvironment(answers));
     process.start(corvane::test::TestCopyOfProgram(name), arguments);
     ASSERT_TRUE(process.waitForStarted(-1));
   }
@@ -375,6 +380,35 @@ TEST_F(UploaderProgram, BackingOutOfTheOfferToSaveHandsNothingOver) {
   for (const auto& [uploader, arguments] : started) ::kill(uploader, SIGTERM);
   again.kill();
   again.waitForFinished(-1);
+}
+
+// Upload To FTP hands the script's name to the Uploader as one argument holding exactly its bytes,
+// whatever the name holds; the Uploader's own test uploads the file such an argument names.
+TEST_F(UploaderProgram, CorvaneHandsEachNameToTheUploaderExactly) {
+  corvane::test::WriteHostileScripts(folder_);
+  for (const auto& hostile : corvane::test::HostileNames()) {
+    SCOPED_TRACE(hostile.what);
+    const std::string file = folder_ + "/" + hostile.name;
+    // The name goes to the program through a file: a process's arguments given as text could not hold
+    // bytes that are no UTF-8.
+    corvane::test::WriteFile(folder_ + "/name", file);
+    QProcess corvane;
+    corvane.setProcessEnvironment(ProgramEnvironment("OK"));
+    corvane.start("/bin/sh", {"-c", "exec \"$0\" \"$(cat \"$1\")\"", corvane::test::TestCopyOfProgram("Corvane"),
+                              QString::fromStdString(folder_ + "/name")});
+    ASSERT_TRUE(corvane.waitForStarted(-1));
+    ASSERT_NO_FATAL_FAILURE(Focus({"--pid", QString::number(corvane.processId())}));
+    ASSERT_TRUE(Xdo({"key", "ctrl+alt+f"}));  // the script is saved, so nothing is asked
+    std::map<int, std::vector<std::string>> started;
+    ASSERT_TRUE(corvane::test::PumpUntil([&] { return !(started = StartedUploaders(Registry())).empty(); }));
+    for (const auto& [uploader, arguments] : started) {
+      EXPECT_EQ(arguments, std::vector<std::string>{file});
+      ::kill(uploader, SIGTERM);
+    }
+    while (!StartedUploaders(Registry()).empty()) corvane::test::PumpEvents(100);
+    corvane.kill();
+    corvane.waitForFinished(-1);
+  }
 }
 
 }  // namespace
