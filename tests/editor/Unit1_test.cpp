@@ -248,7 +248,7 @@ TEST_F(Unit1Test, ScriptTypesAreRegisteredUnlessTheSettingSaysNo) {
               c.expected ? "[Desktop Entry]\nType=Application\nName=" + ExtractFileName(Application->ExeName()) +
                                "\nExec=" + Application->ExeName() + " %f\nIcon=" +
                                (corvane::test::BuildDataFolder() / "icons" / "pl.ico").string() +
-                               "\nMimeType=application/x-cgi;application/x-perl;text/x-perl;\n"
+                               "\nNoDisplay=true\nMimeType=application/x-cgi;application/x-perl;text/x-perl;\n"
                          : "")
         << c.what;
     for (const char* type : {"application/x-cgi", "application/x-perl", "text/x-perl"})
