@@ -45,9 +45,9 @@
 #include "vcl/Application.h"
 #include "vcl/Classes.h"
 #include "vcl/Registry.h"
-#include "win/CodePage.h"
+#include "vcl/CodePage.h"
 #include "win/ScrollBars.h"
-#include "win/RegistryStore.h"
+#include "vcl/RegistryStore.h"
 
 using namespace Corvane;
 

@@ -16,7 +16,8 @@
 #include "common/TestFiles.h"
 #include "common/TestApp.h"
 #include "support/RegTools.h"
-#include "win/Kernel.h"
+#include "vcl/SysUtils.h"
+#include "vcl/Kernel.h"
 
 namespace {
 

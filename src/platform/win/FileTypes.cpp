@@ -17,8 +17,8 @@
 
 #include "vcl/Classes.h"
 #include "vcl/SysUtils.h"
+#include "vcl/ReplaceFile.h"
 #include "win/KeyFile.h"
-#include "win/ReplaceFile.h"
 
 namespace fs = std::filesystem;
 
