@@ -114,6 +114,21 @@ TEST_F(ShellTest, FileNamesReachAProgramExactlyOneArgumentEach) {
   EXPECT_EQ(ShellExecute(nullptr, "open", folder_ + "/no such program", {"x"}, "", 1), SE_ERR_FNF);
 }
 
+// A document's name reaches the desktop's handler in its URL with exactly its bytes.
+TEST_F(ShellTest, DocumentNamesReachTheHandlerExactly) {
+  for (const auto& hostile : corvane::test::HostileNames()) {
+    SCOPED_TRACE(hostile.what);
+    const std::string document = folder_ + "/" + hostile.name;
+    corvane::test::WriteFile(document, "<html></html>");
+    catcher_.opened.clear();
+    ASSERT_GT(ShellExecute(nullptr, "open", document, {}, "", 1), 32);
+    ASSERT_EQ(catcher_.opened.size(), 1u);
+    const QUrl url = QUrl::fromEncoded(QByteArray::fromStdString(catcher_.opened[0]));
+    EXPECT_EQ(url.scheme().toStdString(), "file");
+    EXPECT_EQ(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString(), document);
+  }
+}
+
 // The desktop's plain-text editor, found where the desktop keeps its programs and the user's choices,
 // in folders of the test's own: the user's default for plain text when that is another program, else
 // an installed text editor; never this program, one in a terminal, or one that is not there.

@@ -17,6 +17,7 @@
 
 #include "qt/QtConvert.h"
 #include "vcl/SysUtils.h"
+#include "vcl/FileNames.h"
 #include "vcl/Kernel.h"
 #include "win/KeyFile.h"
 
@@ -175,5 +176,7 @@ int ShellExecute(HWND, const std::string&, const std::string& file, const TShell
   if (const std::string program = FindProgram(file); !program.empty())
     return StartDetached(program, arguments, directory) ? 33 : SE_ERR_FNF;
   if (!FileExists(file) && !DirectoryExists(file)) return SE_ERR_FNF;
-  return QDesktopServices::openUrl(QUrl::fromLocalFile(FileNameToQString(ExpandFileName(file)))) ? 33 : SE_ERR_NOASSOC;
+  // The document's URL carries its name's bytes, also those that are no UTF-8.
+  const QUrl document = QUrl::fromEncoded(QByteArray::fromStdString(FileUrl(ExpandFileName(file))));
+  return QDesktopServices::openUrl(document) ? 33 : SE_ERR_NOASSOC;
 }
