@@ -621,7 +621,7 @@ void TForm1::FormCreate(TObject*) {
   SmartTabs1->SetChecked(Editor->Options().Contains(qzeoSmartTabs));
   SetTabWidth(ReadInteger("TabWidth", 8));
 
-  LaunchNotepad1->SetVisible(!DesktopTextEditor().empty());
+  LaunchNotepad1->SetVisible(!DesktopTextEditor("").empty());
   LaunchDreamweaver1->SetVisible(FileExists(GetDreamweaverPath()));
   NLaunch->SetVisible(LaunchNotepad1->Visible() || LaunchDreamweaver1->Visible());
   uploaderPath_ = GetUploaderPath();
@@ -636,9 +636,7 @@ void TForm1::FormShow(TObject*) {
     New1Click(this);
     return;
   }
-  std::string joined;
-  for (int i = 1; i <= Application->ParamCount(); ++i) joined += " " + Application->ParamStr(i);
-  joined = Trim(joined);
+  const std::string joined = CommandLineFileName();
   TStringList recentBefore;
   recentBefore.Assign(MRUManager1->Strings());
   // What the editor does not open (a folder, a pipe, a device, a name without its folder, a file it
@@ -736,7 +734,7 @@ void TForm1::AddRecent(const std::string& Name, int UserValue) {
 
 void TForm1::MRUManager1Click(TObject*, const std::string& RecentName, const std::string&, std::int32_t) {
   if (ReopenInNewWindow1->Checked())
-    StartNewInstance(RecentName);
+    StartNewInstance({RecentName});
   else
     Open(RecentName, true);
 }

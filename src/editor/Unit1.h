@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "editctl/qzCustomEdit.h"
 #include "editor/ConsoleIO.h"
@@ -323,8 +324,9 @@ class TForm1 : public TForm {
   void NewWindow1Click(TObject* Sender);
   void OpenInNewWindow1Click(TObject* Sender);
   void ReopenInNewWindow1Click(TObject* Sender);
-  // Starts another instance of the program with these parameters, placed one step down and right.
-  void StartNewInstance(const std::string& Params);
+  // Starts another instance of the program with these arguments (each a file name, exactly), placed
+  // one step down and right.
+  void StartNewInstance(const std::vector<std::string>& Arguments);
 
   // --- Uploading (Unit1Upload.cpp) --------------------------------------------------------------
   void Upload1Click(TObject* Sender);

@@ -67,7 +67,7 @@ void TForm1::CopyCurrentLine1Click(TObject*) { Clipboard()->SetAsText(Editor->Li
 void TForm1::EditorDropFiles(TObject*, int, int, TStrings* Files) {
   if (Files->Count() == 0) return;
   for (int i = 1; i < Files->Count(); ++i)
-    ShellExecute(Handle(), "open", Application->ExeName(), Files->Get(i), "", SW_SHOWNORMAL);
+    ShellExecute(Handle(), "open", Application->ExeName(), {Files->Get(i)}, "", SW_SHOWNORMAL);
   Open(Files->Get(0), false);
 }
 

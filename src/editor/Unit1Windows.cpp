@@ -62,22 +62,21 @@ void TForm1::ExportToHtml1Click(TObject*) {
   });
 }
 
-void TForm1::StartNewInstance(const std::string& Params) {
+void TForm1::StartNewInstance(const std::vector<std::string>& Arguments) {
   // The new window finds the placement stored for it one step down and right, this one stays.
   SetBounds(Left() + kNewWindowShift, Top() + kNewWindowShift, Width(), Height());
   FormPlacement1->CommitPlacement();
   SetBounds(Left() - kNewWindowShift, Top() - kNewWindowShift, Width(), Height());
-  ShellExecute(Handle(), "open", Application->ExeName(), Params, "", SW_SHOWNORMAL);
+  ShellExecute(Handle(), "open", Application->ExeName(), Arguments, "", SW_SHOWNORMAL);
 }
 
-void TForm1::NewWindow1Click(TObject*) { StartNewInstance(""); }
+void TForm1::NewWindow1Click(TObject*) { StartNewInstance({}); }
 
 void TForm1::OpenInNewWindow1Click(TObject*) {
   OpenDialog1->InitialDir = CurrentFileName() == kUntitled ? LastDir() : ExtractFilePath(CurrentFileName());
   if (!OpenDialog1->Execute()) return;
   AddRecent(OpenDialog1->FileName, 0);
-  // Unquoted: the new instance joins its arguments into the one name again.
-  StartNewInstance(OpenDialog1->FileName);
+  StartNewInstance({OpenDialog1->FileName});
 }
 
 void TForm1::ReopenInNewWindow1Click(TObject*) {

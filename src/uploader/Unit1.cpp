@@ -32,6 +32,12 @@ std::string LocalFileName(const std::string& LocalFile) {
   return last == std::string::npos ? LocalFile : LocalFile.substr(last + 1);
 }
 
+// The file the local field names. A name handed over whole may begin or end with blanks, and is taken
+// as it stands where it names a file; blanks typed around a name are no part of it.
+std::string LocalFileToSend(const std::string& LocalField) {
+  return FileExists(LocalField) ? LocalField : Trim(LocalField);
+}
+
 template <class T>
 T* Place(TForm1* form, T* control, const char* name, int left, int top, int width = 0) {
   control->SetName(name);
@@ -191,11 +197,7 @@ void TForm1::BindFtpEvents() {
 // The window's own handlers
 
 void TForm1::FormCreate(TObject*) {
-  if (Application->ParamCount() > 0 && !Application->ParamStr(1).empty()) {
-    std::string local;
-    for (int i = 1; i <= Application->ParamCount(); ++i) local += (i > 1 ? " " : "") + Application->ParamStr(i);
-    LocalEdit->SetText(Trim(local));
-  }
+  if (!Application->ParamStr(1).empty()) LocalEdit->SetText(CommandLineFileName());
   HostEdit->SetText(RegReadString(UploaderKey, "Host", ""));
   UserEdit->SetText(RegReadString(UploaderKey, "User", ""));
   ChmodEdit->SetText(RegReadString(UploaderKey, "Chmod", "755"));
@@ -288,7 +290,7 @@ void TForm1::Ftp1Success(TCmdType Trans_Type) {
   switch (Trans_Type) {
     case cmdChangeDir:
       SetStatus("Change dir succesful");
-      Ftp1->Upload(Trim(LocalEdit->Text()), remotePath_);
+      Ftp1->Upload(LocalFileToSend(LocalEdit->Text()), remotePath_);
       break;
     case cmdUpload:
       SetStatus("Upload succesful. Trying to chmod...");

@@ -82,6 +82,28 @@ TEST_F(CorvaneProgramTest, StartsWithAScriptShowsItsWindowAndClosesCleanly) {
   EXPECT_EQ(RegReadString("Software\\Ombrix\\Tarnwick", "LastDir", ""), dir_);
 }
 
+// The toolkit takes no option from the programs' arguments: "-platform nowhere.pl" names a file of the
+// current folder (given unquoted, so in two arguments), which the toolkit would take for a display
+// system it cannot load.
+TEST_F(CorvaneProgramTest, ArgumentsThatReadLikeToolkitOptionsNameAFile) {
+  const std::string file = dir_ + "/-platform nowhere.pl";
+  corvane::test::WriteFile(file, "print 1;\n");
+  for (const char* name : {"Corvane", "Uploader"}) {
+    SCOPED_TRACE(name);
+    program_ = corvane::test::TestCopyOfProgram(name);
+    QProcess program;
+    program.setWorkingDirectory(QString::fromStdString(dir_));
+    Start(program, {"-platform", "nowhere.pl"});
+    ASSERT_TRUE(WaitForLine(program, "painted")) << program.readAllStandardError().toStdString();
+    program.terminate();
+    ASSERT_TRUE(program.waitForFinished(-1));
+    const QString errors = program.readAllStandardError();
+    EXPECT_FALSE(errors.contains("dialog:")) << errors.toStdString();  // Corvane opened the file
+  }
+  RegistryStore::Instance().SetPath(registry_);
+  EXPECT_EQ(RegReadString("SOFTWARE\\Ombrix\\Tarnwick\\Window Position\\TForm1.MRUManager1", "Item_0", ""), file);
+}
+
 TEST_F(CorvaneProgramTest, PerlPathPromptStoresTheAnswerAndEndsWithoutAWindow) {
   const char* key = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\Perl.exe";
   QProcess refused;
@@ -137,6 +159,8 @@ TEST_F(CorvaneProgramTest, RegistersTheScriptTypesWithTheDesktopAtStart) {
   const std::string program = fs::canonical(program_.toStdString()).string();
   const std::string text = corvane::test::ReadFile(entry);
   EXPECT_NE(text.find("\nExec=" + program + " %f\n"), std::string::npos) << text;
+  // It serves the file types; the program's launcher is the installed entry, not this one.
+  EXPECT_NE(text.find("\nNoDisplay=true\n"), std::string::npos) << text;
   const fs::path icon = corvane::test::BuildDataFolder() / "icons" / "pl.ico";
   EXPECT_NE(text.find("\nIcon=" + icon.string() + "\n"), std::string::npos) << text;
   EXPECT_TRUE(fs::is_regular_file(icon));

@@ -123,6 +123,30 @@ TEST_F(Unit1Search, FindThroughTheDialogThenFindNext) {
   form_->ReplaceDialog1->CloseDialog();
 }
 
+// Find Previous turns the open dialog to Up and Find Next to Down, so that the dialog's own Find Next
+// goes on the way its buttons show.
+TEST_F(Unit1Search, FindNextAndPreviousSetTheOpenDialogsDirection) {
+  Press(Qt::Key_F, Qt::ControlModifier);
+  ASSERT_TRUE(form_->ReplaceDialog1->Showing());
+  QTest::keyClicks(DialogEdit(0), "alpha");
+  QTest::keyClick(DialogEdit(0), Qt::Key_Return);
+  Press(Qt::Key_F3);
+  Press(Qt::Key_F3);
+  EXPECT_EQ(form_->Editor->BlockBegin(), (TPoint{5, 23}));
+  ASSERT_TRUE(Choose(form_->Search1, form_->FindPrevious1));
+  EXPECT_EQ(form_->Editor->BlockBegin(), (TPoint{5, 23}));
+  EXPECT_TRUE(DialogButton("&Up")->isChecked());
+  QTest::mouseClick(DialogButton("&Find Next"), Qt::LeftButton);
+  EXPECT_EQ(form_->Editor->BlockBegin(), (TPoint{5, 13}));
+  Press(Qt::Key_F3);  // from the start of that hit, where an upward search leaves the caret
+  EXPECT_TRUE(DialogButton("&Down")->isChecked());
+  EXPECT_EQ(form_->Editor->BlockBegin(), (TPoint{5, 13}));
+  QTest::mouseClick(DialogButton("&Find Next"), Qt::LeftButton);
+  EXPECT_EQ(form_->Editor->BlockBegin(), (TPoint{5, 23}));
+  EXPECT_TRUE(asked.empty());
+  form_->ReplaceDialog1->CloseDialog();
+}
+
 // The dialog closed by Esc keeps what was typed and ticked in it, so F3 searches for that.
 TEST_F(Unit1Search, TheDialogClosedByEscKeepsItsEntriesForFindNext) {
   const struct {

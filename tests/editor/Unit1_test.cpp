@@ -29,6 +29,7 @@
 #include "common/FileDialogInput.h"
 #include "common/FileSizeLimit.h"
 #include "common/HalfWaySave.h"
+#include "common/HostileNames.h"
 #include "common/MainWindow.h"
 #include "common/ModalForms.h"
 #include "common/Picture.h"
@@ -262,7 +263,7 @@ TEST_F(Unit1Test, ScriptTypesAreRegisteredUnlessTheSettingSaysNo) {
               c.expected ? "[Desktop Entry]\nType=Application\nName=" + ExtractFileName(Application->ExeName()) +
                                "\nExec=" + Application->ExeName() + " %f\nIcon=" +
                                (corvane::test::BuildDataFolder() / "icons" / "pl.ico").string() +
-                               "\nMimeType=application/x-cgi;application/x-perl;text/x-perl;\n"
+                               "\nNoDisplay=true\nMimeType=application/x-cgi;application/x-perl;text/x-perl;\n"
                          : "")
         << c.what;
     for (const char* type : {"application/x-cgi", "application/x-perl", "text/x-perl"})
@@ -412,6 +413,19 @@ TEST_F(Unit1Test, AnUnquotedPathWithABlankOpensAsOneName) {
   EXPECT_EQ(form->Caption(), "a b.pl - Ombrix Tarnwick 2.1");
   EXPECT_EQ(form->Editor->Lines()->Text(), "print 1;\r\nprint 2;\r\n");
   EXPECT_EQ(RegReadString(kSettingsKey, "LastDir", ""), Path("My Scripts"));
+}
+
+// One argument is the file's name as it stands: nothing trimmed, joined or decoded.
+TEST_F(Unit1Test, OneArgumentOpensTheFileOfExactlyThatName) {
+  corvane::test::WriteHostileScripts(dir_);
+  for (const auto& hostile : corvane::test::HostileNames()) {
+    SCOPED_TRACE(hostile.what);
+    SetCommandLine({Path(hostile.name)});
+    TForm1* form = Start();
+    EXPECT_EQ(form->CurrentFileName(), Path(hostile.name));
+    EXPECT_EQ(form->Editor->Lines()->Get(0) + "\n", corvane::test::ScriptFor(hostile));
+    EXPECT_FALSE(form->Editor->Modified());
+  }
 }
 
 TEST_F(Unit1Test, AMissingFileShowsTheErrorAndItsNameIsNotSavedOverWithoutAsking) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/FtpTestServer.h"
+#include "common/HostileNames.h"
 #include "common/TempRegistry.h"
 #include "common/TestApp.h"
 #include "common/TestFiles.h"
@@ -338,6 +339,29 @@ TEST_F(Uploader, UploadsIntoTheRemoteDirectoryAndSetsTheMode) {
   EXPECT_EQ(RegReadString(UploaderKey, "RemoteDir", ""), "/cgi-bin");
   EXPECT_EQ(RegReadString(UploaderKey, "Host", ""), "127.0.0.1");
   EXPECT_EQ(RegReadString(UploaderKey, "User", ""), server.User);
+}
+
+// The file the command line names in one argument is the file uploaded, whatever its name holds.
+TEST_F(Uploader, UploadsTheFileItsOneArgumentNamesExactly) {
+  TFtpTestServer server;
+  corvane::test::WriteHostileScripts(folder_);
+  int n = 0;
+  for (const auto& hostile : corvane::test::HostileNames()) {
+    SCOPED_TRACE(hostile.what);
+    const std::string file = folder_ + "/" + hostile.name;
+    Start({file});
+    EXPECT_TRUE(form_->LocalEdit->Text() == file);
+    const std::string remote = "/cgi-bin/" + std::to_string(++n) + ".pl";
+    form_->HostEdit->SetText("127.0.0.1");
+    form_->UserEdit->SetText(server.User);
+    form_->PassEdit->SetText(server.Password);
+    form_->RemoteEdit->SetText(remote);
+    form_->Ftp1->Port = server.Port();
+    programEnded = false;
+    Press(form_->BitBtn1);
+    EXPECT_TRUE(programEnded);
+    EXPECT_TRUE(ReadFile(server.HomePath() + remote) == corvane::test::ScriptFor(hostile));
+  }
 }
 
 // Local File and Remote File hold names: a Cyrillic path from the command line shows as it reads, a name

@@ -62,12 +62,13 @@ TControl* ControlAt(TPoint Screen) {
   return gDrag.Source->ClientRect().Contains(p) ? gDrag.Source : nullptr;
 }
 
-// Local file names of a drop's file URLs; other URLs are left out.
+// Local file names of a drop's file URLs; other URLs are left out. A URL carries the name's bytes
+// percent-encoded, also where they are no UTF-8: they are taken from there, never through text.
 std::vector<std::string> DroppedFiles(const QMimeData* mime) {
   std::vector<std::string> files;
   if (!mime || !mime->hasUrls()) return files;
   for (const QUrl& url : mime->urls())
-    if (url.isLocalFile()) files.push_back(FileNameFromQString(url.toLocalFile()));
+    if (url.isLocalFile()) files.push_back(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString());
   return files;
 }
 

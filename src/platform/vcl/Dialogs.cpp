@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QKeyEvent>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QGridLayout>
@@ -83,8 +84,26 @@ class TTitleFitted : public D {
   bool widened_ = false;
 };
 
+// Esc on a box without a Cancel button backs out of it. Left alone, the box would take Esc for its No,
+// and a command could not tell backing out from that answer.
+class TEscapeBacksOut : public QObject {
+ public:
+  bool backedOut = false;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress || !static_cast<QKeyEvent*>(event)->matches(QKeySequence::Cancel))
+      return false;
+    backedOut = true;
+    static_cast<QDialog*>(watched)->reject();
+    return true;
+  }
+};
+
 int RealMessageBox(const TDialogRequest& request) {
   TTitleFitted<QMessageBox> box(ActiveWindow());
+  TEscapeBacksOut escape;
+  if ((request.Flags & MB_TYPEMASK) == MB_YESNO) box.installEventFilter(&escape);
   box.setWindowTitle(ToQ(request.Caption));
   box.setText(ToQ(request.Text));
   switch (request.Flags & MB_ICONMASK) {
@@ -118,6 +137,7 @@ int RealMessageBox(const TDialogRequest& request) {
   const size_t defaultIndex = ((request.Flags & MB_DEFMASK) >> 8) < buttons.size() ? (request.Flags & MB_DEFMASK) >> 8 : 0;
   box.setDefaultButton(buttons[defaultIndex].standard);
   const int chosen = box.exec();
+  if (escape.backedOut) return DismissAnswer(request);
   for (const TDialogButton& b : buttons)
     if (b.standard == chosen) return b.id;
   return DismissAnswer(request);
@@ -142,7 +162,6 @@ int DismissAnswer(const TDialogRequest& Request) {
   if (Request.Kind != dkMessageBox) return IDCANCEL;
   switch (Request.Flags & MB_TYPEMASK) {
     case MB_OK: return IDOK;
-    case MB_YESNO: return IDNO;
     case MB_ABORTRETRYIGNORE: return IDABORT;
     default: return IDCANCEL;
   }
@@ -408,8 +427,7 @@ class TFindDialogWindow : public QDialog {
     if (replaceEdit_) replaceEdit_->setText(ToQ(static_cast<TReplaceDialog*>(owner_)->ReplaceText));
     wholeWord_->setChecked(o.Contains(TFindOption::frWholeWord));
     matchCase_->setChecked(o.Contains(TFindOption::frMatchCase));
-    down_->setChecked(o.Contains(TFindOption::frDown));
-    up_->setChecked(!o.Contains(TFindOption::frDown));
+    ShowDirection();
     wholeWord_->setVisible(!o.Contains(TFindOption::frHideWholeWord));
     wholeWord_->setEnabled(!o.Contains(TFindOption::frDisableWholeWord));
     matchCase_->setVisible(!o.Contains(TFindOption::frHideMatchCase));
@@ -418,6 +436,12 @@ class TFindDialogWindow : public QDialog {
       r->setVisible(!o.Contains(TFindOption::frHideUpDown));
       r->setEnabled(!o.Contains(TFindOption::frDisableUpDown));
     }
+  }
+
+  void ShowDirection() {
+    const bool down = owner_->Options.Contains(TFindOption::frDown);
+    down_->setChecked(down);
+    up_->setChecked(!down);
   }
 
  protected:
@@ -511,6 +535,11 @@ void TFindDialog::CloseDialog() {
 }
 
 bool TFindDialog::Showing() const { return window_ && window_->isVisible(); }
+
+void TFindDialog::SetDown(bool Down) {
+  Down ? Options.Include(TFindOption::frDown) : Options.Exclude(TFindOption::frDown);
+  if (window_) window_->ShowDirection();
+}
 
 // ---------------------------------------------------------------------------------------------------
 // TPrinterSetupDialog
