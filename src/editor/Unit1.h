@@ -373,6 +373,8 @@ class TForm1 : public TForm {
   // Sets Conio's environment and gives the script-argument tail of the command line.
   std::string GetSp();
   void RunConsoleApp(const std::string& CommandLine);
+  // The Run commands that would do nothing while a script runs show disabled.
+  void ShowRunCommandsUsable();
 
   // Unit1Search.cpp: the bookmark pictures and the handlers of the Search and Bookmarks menus.
   void CreateSearchCommands();

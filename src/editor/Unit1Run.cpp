@@ -203,6 +203,17 @@ void TForm1::RunWithParams(const std::string& Params) {
   ChangeRun(false);
 }
 
+void TForm1::ShowRunCommandsUsable() {
+  // A run asked for while one runs starts nothing, so it is not offered; back in the editor, the
+  // Run command waits as well until the stopped run has ended.
+  const bool idle = !Conio->Running();
+  for (TMenuItem* item : {RunParam1, SyntaxCheck1}) item->SetEnabled(idle);
+  SyntaxCheckButton->SetEnabled(idle);
+  const bool runUsable = idle || PageControl1->ActivePage() == RunSheet;
+  Run1->SetEnabled(runUsable);
+  RunButton->SetEnabled(runUsable);
+}
+
 std::string TForm1::GetSp() {
   const std::string scriptParameters = ReadSetting("ScriptParameters", kDefaultScriptParameters);
   std::string query = ReadSetting("QueryString", "Ombrix");
@@ -249,12 +260,10 @@ void TForm1::ConioStart(TObject*, const std::string&) {
 void TForm1::ConioLine(TObject*, const std::string& Line) { OutputList()->Add(Line); }
 
 void TForm1::ConioDone(TObject*) {
-  // Scripts here print UTF-8; output that is not valid UTF-8 is the code page's bytes. (The page's
-  // bytes are the output's: the browser tells UTF-8 from them itself.) A line end never splits a
-  // character, so the output is valid UTF-8 when each of its lines is.
-  bool utf8 = true;
-  for (int i = 0; utf8 && i < OutputList()->Count(); ++i) utf8 = IsValidUtf8(OutputList()->GetRef(i));
-  Memo1->SetLinesEncoding(utf8 ? teUtf8 : teCodePage);
+  ShowRunCommandsUsable();
+  // Scripts here print UTF-8; a line that is not valid UTF-8 is the code page's bytes, whatever the
+  // other lines are. (The page's bytes are the output's: the browser tells UTF-8 from them itself.)
+  Memo1->SetLinesEncoding(teUtf8ByLine);
   // The lines now live in the memo alone: kept twice, a large output would take its size again.
   Memo1->Lines()->Assign(OutputList());
   OutputList()->Clear();
@@ -298,6 +307,7 @@ void TForm1::ChangeRun(bool Edit) {
   CopyButton->SetEnabled(selected);
   for (TMenuItem* item : {Edit1, Search1, QuickInsert1, Bookmarks1, Tools1, View1, Print1}) item->SetEnabled(Edit);
   for (TToolButton* button : {PrintButton, FindButton, FindNextButton}) button->SetEnabled(Edit);
+  ShowRunCommandsUsable();
 }
 
 }  // namespace Corvane

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
@@ -98,6 +99,19 @@ class Unit1RunTest : public corvane::test::MainWindowTest {
   static std::string PageFile() { return GetTempDirectory() + "OmTemp.htm"; }
   static std::string ScriptFile() { return GetTempDirectory() + "OmTemp.pl"; }
   std::vector<std::string> Output() { return LinesOf(Form().Memo1->Lines()); }
+  // What the "As Text" view shows, in UTF-8, as the user copies it out through its context menu.
+  std::string CopiedAsText() {
+    ClickTab(*Form().PageControl2, 0);
+    QWidget* view = static_cast<QAbstractScrollArea*>(WidgetOf(Form().Memo1))->viewport();
+    for (const Qt::Key item : {Qt::Key_A, Qt::Key_C}) {  // Select All, then Copy
+      QTimer::singleShot(0, [item] {  // runs in the menu's own loop, once it shows
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) QTest::keyClick(menu, item);
+      });
+      QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(5, 5), view->mapToGlobal(QPoint(5, 5)));
+      QCoreApplication::sendEvent(view, &rightClick);  // as the window system sends it for a right click
+    }
+    return QGuiApplication::clipboard()->text().toStdString();
+  }
   std::string Base() const { return "<base href=\"file://" + dir_ + "/scripts/\">"; }
 };
 
@@ -369,6 +383,84 @@ TEST_F(Unit1RunTest, ASecondRunWhileOneRunsStartsNothing) {
   EXPECT_EQ(errors, std::vector<std::string>{});
 }
 
+// Waits in a loop of the application's own, which rests between events as the program's loop does, so
+// that what the program does at rest happens; false if the test's time runs out first.
+bool WaitAtRest(const std::function<bool()>& done) {
+  QEventLoop loop;
+  QTimer look;
+  QObject::connect(&look, &QTimer::timeout, [&] {
+    if (done()) loop.quit();
+  });
+  look.start(20);
+  if (!done()) loop.exec();
+  return done();
+}
+
+std::string StatusLine(TForm1& form) {
+  return form.StatusBar1->SimplePanel() ? form.StatusBar1->SimpleText() : std::string();
+}
+
+// While a script runs, the Run commands that would start another run show disabled, in the Run menu
+// as the keyboard opens it and on the tool bar, and are usable again once it has ended; what does
+// something during a run stays enabled.
+TEST_F(Unit1RunTest, WhatDoesNothingDuringARunShowsDisabled) {
+  const std::string go = dir_ + "/go";
+  OpenScript("slow.pl", "$| = 1; print \"first\\n\"; select(undef, undef, undef, 0.05) until -e '" + go + "';\n");
+  TForm1& form = Form();
+  const struct {
+    TMenuItem* item;
+    bool duringTheRun;
+  } items[] = {{form.Run1, true}, {form.WarningsOn1, true}, {form.RunParam1, false},
+               {form.EditEnvironment1, true}, {form.SyntaxCheck1, false}};
+  const struct {
+    TToolButton* button;
+    bool duringTheRun;
+  } buttons[] = {{form.NewButton, true}, {form.OpenButton, true}, {form.SaveButton, true},
+                 {form.RunButton, true}, {form.SyntaxCheckButton, false}};
+  const auto check = [&](bool running) {
+    corvane::test::Keys(static_cast<QWidget*>(nullptr), "Alt+R");  // to what has the keyboard now
+    QMenu* menu = SubMenuOf(form.RunMenu1);
+    ASSERT_TRUE(menu->isVisible());
+    for (const auto& i : items)
+      EXPECT_EQ(ActionOf(i.item)->isEnabled(), i.duringTheRun || !running) << i.item->Caption() << " " << running;
+    ASSERT_TRUE(corvane::test::PressInMenu(Qt::Key_Escape));
+    for (const auto& b : buttons)
+      EXPECT_EQ(WidgetOf(b.button)->isEnabled(), b.duringTheRun || !running) << b.button->Name() << " " << running;
+  };
+  QWidget* window = WidgetOf(&form);
+  window->activateWindow();  // the menu bar takes its Alt keys in the active window
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window, corvane::test::kUntilTheTestTimesOut));
+  corvane::test::Keys(*form.Editor, "F9");
+  ASSERT_TRUE(PumpUntil([&] { return form.OutputList()->Count() > 0; }));
+  check(true);
+  WriteFile(go, "");
+  ASSERT_TRUE(PumpUntil([&] { return form.Memo1->Hint == kDoneHint; })) << "the run did not end";
+  check(false);
+}
+
+// The "As Text" view's hint says what the run does, also while the pointer rests on the view: the
+// status line follows it to "Running..." and back, without the pointer moving.
+TEST_F(Unit1RunTest, TheHintUnderTheRestingPointerFollowsTheRun) {
+  RegWriteBool(kSettingsKey, "RunBrowserView", false);
+  const std::string go = dir_ + "/go";
+  WriteFile(go, "");
+  OpenScript("waits.pl", "$| = 1; print \"waiting\\n\"; select(undef, undef, undef, 0.05) until -e '" + go + "';\n");
+  Run();
+  TForm1& form = Form();
+  QWidget* view = static_cast<QAbstractScrollArea*>(WidgetOf(form.Memo1))->viewport();
+  corvane::test::MoveMouse(view, QPoint(20, 20));
+  ASSERT_TRUE(WaitAtRest([&] { return StatusLine(form) == kDoneHint; })) << StatusLine(form);
+  fs::remove(go);
+  TDialogHookScope noParameters([](TDialogRequest& request) {
+    request.Value.clear();
+    return IDOK;
+  });
+  corvane::test::Keys(*form.Memo1, "Shift+F9");  // runs again, from where the pointer rests
+  EXPECT_TRUE(WaitAtRest([&] { return StatusLine(form) == "Running..."; })) << StatusLine(form);
+  WriteFile(go, "");
+  EXPECT_TRUE(WaitAtRest([&] { return StatusLine(form) == kDoneHint; })) << StatusLine(form);
+}
+
 // A state letter of /proc, ' ' once the process is gone.
 char ProcessState(const std::string& pid) {
   const std::string stat = ReadFile("/proc/" + pid + "/stat");
@@ -543,17 +635,7 @@ TEST_F(Unit1RunTest, OutputShowsInTheEncodingTheScriptPrintsIn) {
     loaded.clear();
     Run();
     EXPECT_EQ(ReadFile(ScriptFile()), c.script) << c.name;
-    // What the "As Text" view shows, as the user copies it out through its context menu.
-    ClickTab(*Form().PageControl2, 0);
-    QWidget* view = static_cast<QAbstractScrollArea*>(WidgetOf(Form().Memo1))->viewport();
-    for (const Qt::Key item : {Qt::Key_A, Qt::Key_C}) {  // Select All, then Copy
-      QTimer::singleShot(0, [item] {  // runs in the menu's own loop, once it shows
-        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) QTest::keyClick(menu, item);
-      });
-      QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(5, 5), view->mapToGlobal(QPoint(5, 5)));
-      QCoreApplication::sendEvent(view, &rightClick);  // as the window system sends it for a right click
-    }
-    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), c.shown) << c.name;
+    EXPECT_EQ(CopiedAsText(), c.shown) << c.name;
     ASSERT_TRUE(PumpUntil([&] { return loaded.find("OmTemp.htm") != std::string::npos; })) << c.name;
     std::string page;
     bool read = false;
@@ -565,6 +647,17 @@ TEST_F(Unit1RunTest, OutputShowsInTheEncodingTheScriptPrintsIn) {
     EXPECT_NE(page.find(c.shown), std::string::npos) << c.name << ": " << page;
     Form().Run1Click(nullptr);  // back to the editor
   }
+}
+
+// Each line of the output is read on its own: one line in the code page's bytes among UTF-8 lines
+// shows as its characters, and the UTF-8 lines around it as theirs.
+TEST_F(Unit1RunTest, EachOutputLineShowsInTheEncodingItWasPrintedIn) {
+  RegWriteBool(kSettingsKey, "RunBrowserView", false);
+  OpenScript("mixed.pl", "print \"Ёлка\\n\";\n"                                // UTF-8
+                         "print \"\\xCF\\xF0\\xE8\\xE2\\xE5\\xF2\\n\";\n"  // the code page's bytes
+                         "print \"«ель» plain\\n\";\n");
+  Run();
+  EXPECT_EQ(CopiedAsText(), "Ёлка\nПривет\n«ель» plain");
 }
 
 TEST_F(Unit1RunTest, TheInBrowserPageIsDrawn) {
