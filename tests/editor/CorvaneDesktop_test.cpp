@@ -181,6 +181,24 @@ TEST_F(CorvaneDesktop, TheShippedProgramShowsItsRealDialogsWhateverTheEnvironmen
   EXPECT_FALSE(corvane_.readAllStandardError().contains("dialog:"));
 }
 
+// A start of the shipped program that shows a page says nothing on the terminal: neither the browser
+// engine's notes about itself nor the page's console, which is the page's own.
+TEST_F(CorvaneDesktop, AStartThatShowsAPagePrintsNothing) {
+  corvane::test::WriteFile(Path("page.pl"), "print \"<html><body><script>console.log('logged'); console.error('failed');"
+                                            " alert('shown')</script></body></html>\\n\";\n");
+  Start({QString::fromStdString(Path("page.pl"))}, QString());
+  QString title;
+  ASSERT_TRUE(WaitForTitle("page.pl - Ombrix Tarnwick 2.1", title)) << title.toStdString();
+  ASSERT_TRUE(FocusWindow());
+  ASSERT_TRUE(Xdo({"key", "F9"}));
+  EXPECT_TRUE(WaitForTitle("The page says", title)) << title.toStdString();  // the page ran its script
+  corvane_.terminate();
+  ASSERT_TRUE(corvane_.waitForFinished(-1));
+  EXPECT_EQ(corvane_.exitCode(), 0);
+  EXPECT_EQ(corvane_.readAllStandardOutput().toStdString(), "");
+  EXPECT_EQ(corvane_.readAllStandardError().toStdString(), "");
+}
+
 // Whether the process is gone (a zombie counts as gone: it runs no more).
 bool ProcessGone(const std::string& pid) {
   const std::string stat = corvane::test::ReadFile("/proc/" + pid + "/stat");
