@@ -192,7 +192,7 @@ void TForm1::RunWithParams(const std::string& Params) {
   // The two paths go in quotes when they hold a blank: split at the blank they name no file at all.
   std::string commandLine = TPipedProcess::QuoteArgument(GetPerlPath(firstLine)) + " ";
   if (WarningsOn1->Checked()) commandLine += "-w ";
-  const std::string params = Trim(Params);
+  const std::string params = InScriptEncoding(Trim(Params));
   if (!params.empty()) commandLine += params + " ";
   commandLine += TPipedProcess::QuoteArgument(script) + GetSp();
   RunConsoleApp(commandLine);
@@ -214,9 +214,17 @@ void TForm1::ShowRunCommandsUsable() {
   RunButton->SetEnabled(runUsable);
 }
 
+bool TForm1::ScriptInUtf8() const { return Editor->Lines()->Encoding == teUtf8; }
+
+std::string TForm1::InScriptEncoding(const std::string& Text) const {
+  return ScriptInUtf8() ? AnsiToUtf8(Text) : Text;
+}
+
 std::string TForm1::GetSp() {
-  const std::string scriptParameters = ReadSetting("ScriptParameters", kDefaultScriptParameters);
-  std::string query = ReadSetting("QueryString", "Ombrix");
+  // The settings hold text as typed, in the code page; the script reads it in its file's encoding.
+  std::string scriptParameters = ReadSetting("ScriptParameters", kDefaultScriptParameters);
+  if (ScriptInUtf8()) scriptParameters = UrlCodedToUtf8(scriptParameters);
+  std::string query = InScriptEncoding(ReadSetting("QueryString", "Ombrix"));
   if (ReadBoolSetting("ParamsByGET", true)) {
     query = scriptParameters;
     std::replace(query.begin(), query.end(), ' ', '&');
@@ -234,7 +242,7 @@ std::string TForm1::GetSp() {
   add("CONTENT_LENGTH=" + IntToStr(static_cast<long long>(query.size())));
   add("QUERY_STRING=" + query);
   for (int n = 1; n <= 5; ++n)
-    add(ReadSetting("EnvVar" + IntToStr(n), kDefaultEnvVars[n - 1]));
+    add(InScriptEncoding(ReadSetting("EnvVar" + IntToStr(n), kDefaultEnvVars[n - 1])));
   environment += '\0';
   Conio->Environment = environment;
 

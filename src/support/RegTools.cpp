@@ -7,6 +7,7 @@
 #include "vcl/Graphics.h"
 #include "vcl/Registry.h"
 #include "vcl/SysUtils.h"
+#include "win/CodePage.h"
 #include "win/Kernel.h"
 #include "win/Shell.h"
 #include "win/WinUser.h"
@@ -230,6 +231,24 @@ std::string UrlEncodeText(const std::string& Text) {
       encoded += {'%', kHex[byte >> 4], kHex[byte & 0xF]};
   }
   return encoded;
+}
+
+std::string UrlCodedToUtf8(const std::string& Text) {
+  std::string converted;
+  converted.reserve(Text.size() * 2);
+  for (std::size_t i = 0; i < Text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(Text[i]);
+    const bool escape = byte == '%' && i + 2 < Text.size() && IsHexDigit(Text[i + 1]) && IsHexDigit(Text[i + 2]);
+    if (escape && HexValue(Text[i + 1]) >= 8) {
+      converted += UrlEncodeText(AnsiToUtf8(std::string(1, static_cast<char>(HexValue(Text[i + 1]) * 16 + HexValue(Text[i + 2])))));
+      i += 2;
+    } else if (byte >= 0x80) {
+      converted += AnsiToUtf8(std::string(1, Text[i]));
+    } else {
+      converted += Text[i];
+    }
+  }
+  return converted;
 }
 
 std::string UrlDecodeText(const std::string& Text) {

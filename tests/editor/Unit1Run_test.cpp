@@ -33,6 +33,8 @@
 #include "common/TestApp.h"
 #include "common/TestFiles.h"
 #include "common/UserInput.h"
+#include "common/ModalForms.h"
+#include "editor/QsEdit.h"
 #include "editor/Unit1.h"
 #include "qt/QtSide.h"
 #include "support/RegTools.h"
@@ -459,6 +461,60 @@ TEST_F(Unit1RunTest, TheHintUnderTheRestingPointerFollowsTheRun) {
   EXPECT_TRUE(WaitAtRest([&] { return StatusLine(form) == "Running..."; })) << StatusLine(form);
   WriteFile(go, "");
   EXPECT_TRUE(WaitAtRest([&] { return StatusLine(form) == kDoneHint; })) << StatusLine(form);
+}
+
+// What a script receives is the text typed for it in its file's own encoding: a UTF-8 file's script
+// gets the variable, the parameters, the query string and the interpreter's options in UTF-8, a
+// code-page file's script the code page's bytes.
+TEST_F(Unit1RunTest, AScriptReceivesWhatWasTypedInItsFilesEncoding) {
+  TForm1& form = Form();
+  corvane::test::WhenModalShown([](TCustomForm* f) { return dynamic_cast<TEnvEditForm*>(f) != nullptr; },
+                                [](TCustomForm* f) {
+                                  auto& dialog = *static_cast<TEnvEditForm*>(f);
+                                  const auto retype = [](TWinControl* field, const QString& text) {
+                                    corvane::test::Keys(*field, "Ctrl+A");
+                                    corvane::test::TypeText(WidgetOf(field), text);
+                                  };
+                                  retype(dialog.VarNames[0], "ИМЯ");
+                                  retype(dialog.VarValues[0], "Сервер Ё");
+                                  retype(dialog.Memo1, "город=Москва");
+                                  corvane::test::Click(*dialog.OkButton, QPoint(5, 5));
+                                });
+  form.EditEnvironment1->Click();
+  ASSERT_EQ(RegReadString(kSettingsKey, "EnvVar1", ""), "\xc8\xcc\xdf=\xd1\xe5\xf0\xe2\xe5\xf0 \xa8");
+
+  const std::string script = "print 'VAR=', unpack('H*', $_), '=', unpack('H*', $ENV{$_}), \"\\n\" for grep /\\W/, keys %ENV;\n"
+                             "print \"ARGV=@ARGV\\nQUERY_STRING=$ENV{QUERY_STRING}\\n\";\n";
+  const struct {
+    const char* name;
+    std::string firstLine;  // makes the file one of UTF-8 or of the code page
+    std::vector<std::string> received;
+    std::string option;  // the interpreter's -e code printing a word as hex
+  } cases[] = {
+      {"utf8.pl", "# \xd0\x81\n",
+       {"VAR=d098d09cd0af=d0a1d0b5d180d0b2d0b5d18020d081",
+        "ARGV=%d0%b3%d0%be%d1%80%d0%be%d0%b4=%d0%9c%d0%be%d1%81%d0%ba%d0%b2%d0%b0",
+        "QUERY_STRING=%d0%b3%d0%be%d1%80%d0%be%d0%b4=%d0%9c%d0%be%d1%81%d0%ba%d0%b2%d0%b0"},
+       "d09cd0bed181d0bad0b2d0b0"},
+      {"cp1251.pl", "# \xa8\n",
+       {"VAR=c8ccdf=d1e5f0e2e5f020a8", "ARGV=%e3%ee%f0%ee%e4=%cc%ee%f1%ea%e2%e0",
+        "QUERY_STRING=%e3%ee%f0%ee%e4=%cc%ee%f1%ea%e2%e0"},
+       "cceef1eae2e0"},
+  };
+  for (const auto& c : cases) {
+    OpenScript(c.name, c.firstLine + script);
+    Run();
+    EXPECT_EQ(Output(), c.received) << c.name;
+    Form().Run1Click(nullptr);
+    // Options for the interpreter, typed in the prompt in the code page ("Москва").
+    TDialogHookScope options([](TDialogRequest& request) {
+      request.Value = "-e \"print unpack(q(H*), q(\xcc\xee\xf1\xea\xe2\xe0))\"";
+      return IDOK;
+    });
+    RunAndWait([&] { Form().RunParam1Click(nullptr); });
+    EXPECT_EQ(Output(), std::vector<std::string>{c.option}) << c.name;
+    Form().Run1Click(nullptr);
+  }
 }
 
 // A state letter of /proc, ' ' once the process is gone.
