@@ -316,6 +316,8 @@ void TForm1::ChangeRun(bool Edit) {
   for (TMenuItem* item : {Edit1, Search1, QuickInsert1, Bookmarks1, Tools1, View1, Print1}) item->SetEnabled(Edit);
   for (TToolButton* button : {PrintButton, FindButton, FindNextButton}) button->SetEnabled(Edit);
   ShowRunCommandsUsable();
+  // Back in the editor the run's page is out of sight: whatever its scripts do stops.
+  if (Edit) WebBrowser1->Stop();
 }
 
 }  // namespace Corvane

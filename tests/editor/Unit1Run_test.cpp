@@ -385,15 +385,16 @@ TEST_F(Unit1RunTest, ASecondRunWhileOneRunsStartsNothing) {
   EXPECT_EQ(errors, std::vector<std::string>{});
 }
 
-// Waits in a loop of the application's own, which rests between events as the program's loop does, so
-// that what the program does at rest happens; false if the test's time runs out first.
-bool WaitAtRest(const std::function<bool()>& done) {
+// Waits in a loop of the application's own, which rests between events and deletes what was left for
+// deletion as the program's loop does; false if the time given runs out first.
+bool WaitAtRest(const std::function<bool()>& done, int timeoutMs = corvane::test::kUntilTheTestTimesOut) {
   QEventLoop loop;
   QTimer look;
   QObject::connect(&look, &QTimer::timeout, [&] {
     if (done()) loop.quit();
   });
   look.start(20);
+  if (timeoutMs != corvane::test::kUntilTheTestTimesOut) QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
   if (!done()) loop.exec();
   return done();
 }
@@ -734,6 +735,69 @@ TEST_F(Unit1RunTest, TheInBrowserPageIsDrawn) {
     return colour == "255,0,0";
   });
   EXPECT_EQ(colour, "255,0,0");
+}
+
+// The browser engine's processes below this process: its zygotes and the render processes they fork,
+// which keep a zygote's command line.
+std::vector<std::string> EngineProcesses() {
+  const std::string self = std::to_string(::getpid());
+  std::vector<std::string> found;
+  for (const auto& entry : fs::directory_iterator("/proc")) {
+    const std::string pid = entry.path().filename();
+    if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+    if (ReadFile("/proc/" + pid + "/cmdline").find("QtWebEngineProcess") == std::string::npos) continue;
+    for (std::string above = pid; !above.empty() && above != "0" && above != "1";) {
+      const std::string stat = ReadFile("/proc/" + above + "/stat");
+      const std::size_t at = stat.rfind(')');
+      if (at == std::string::npos) break;
+      std::istringstream fields(stat.substr(at + 2));
+      std::string state;
+      fields >> state >> above;  // the parent's id
+      if (above == self) {
+        found.push_back(pid);
+        break;
+      }
+    }
+  }
+  return found;
+}
+
+// The processor time a process has used, in clock ticks; -1 once it is gone.
+long ProcessorTicks(const std::string& pid) {
+  const std::string stat = ReadFile("/proc/" + pid + "/stat");
+  const std::size_t at = stat.rfind(')');
+  if (at == std::string::npos) return -1;
+  std::istringstream fields(stat.substr(at + 2));
+  std::string field;
+  for (int i = 3; i < 14; ++i) fields >> field;  // up to the user time, the 14th field
+  long user = 0, system = 0;
+  fields >> user >> system;
+  return user + system;
+}
+
+// A page that is no longer shown costs nothing: back in the editor after a page whose script loops for
+// good, its render process uses no more processor time, over several seconds.
+TEST_F(Unit1RunTest, APageLeftForTheEditorStopsUsingTheProcessor) {
+  RegWriteBool(kSettingsKey, "RunBrowserView", true);
+  OpenScript("busy.pl", "print \"<html><body>busy<script>setTimeout(function () { for (;;) {} }, 0)</script>"
+                        "</body></html>\\n\";\n");
+  Run();
+  const long second = ::sysconf(_SC_CLK_TCK);
+  std::map<std::string, long> first;
+  std::string busy;
+  ASSERT_TRUE(PumpUntil([&] {  // the page's render process, known by the time it keeps using
+    for (const std::string& pid : EngineProcesses()) {
+      const long ticks = ProcessorTicks(pid);
+      if (!first.count(pid)) first[pid] = ticks;
+      if (ticks - first[pid] >= second) busy = pid;
+    }
+    return !busy.empty();
+  }));
+  ClickTab(*Form().PageControl1, 0);
+  ASSERT_EQ(Form().PageControl1->ActivePage(), Form().EditSheet);
+  const long left = ProcessorTicks(busy);
+  EXPECT_FALSE(WaitAtRest([&] { return ProcessorTicks(busy) - left >= second; }, 5000))
+      << "the page's render process goes on using the processor";
 }
 
 // The box a page's dialog brought up with this text, if one shows.
