@@ -1,5 +1,6 @@
 #include "qt/WidgetRelay.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QEvent>
 #include <QWidget>
@@ -27,7 +28,8 @@ TWidgetRelay::~TWidgetRelay() {
 }
 
 void TWidgetRelay::RefreshHint() {
-  if (hinting_) Application->SetHint(GetLongHint(hinting_->control_->Hint));
+  // An open menu shows the hints of its items instead.
+  if (hinting_ && !QApplication::activePopupWidget()) Application->SetHint(GetLongHint(hinting_->control_->Hint));
 }
 
 void TWidgetRelay::ShowHint() {
