@@ -374,7 +374,14 @@ class TForm1 : public TForm {
   void EndRunDisplay();
   // Sets Conio's environment and gives the script-argument tail of the command line.
   std::string GetSp();
+  // Whether the text is a UTF-8 file's (else the code page's bytes): what a run or the URL coding hands
+  // on goes in the same encoding.
+  bool ScriptInUtf8() const;
+  // Text of the code page in the text's own encoding.
+  std::string InScriptEncoding(const std::string& Text) const;
   void RunConsoleApp(const std::string& CommandLine);
+  // The Run commands that would do nothing while a script runs show disabled.
+  void ShowRunCommandsUsable();
 
   // Unit1Search.cpp: the bookmark pictures and the handlers of the Search and Bookmarks menus.
   void CreateSearchCommands();

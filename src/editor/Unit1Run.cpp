@@ -192,7 +192,7 @@ void TForm1::RunWithParams(const std::string& Params) {
   // The two paths go in quotes when they hold a blank: split at the blank they name no file at all.
   std::string commandLine = TPipedProcess::QuoteArgument(GetPerlPath(firstLine)) + " ";
   if (WarningsOn1->Checked()) commandLine += "-w ";
-  const std::string params = Trim(Params);
+  const std::string params = InScriptEncoding(Trim(Params));
   if (!params.empty()) commandLine += params + " ";
   commandLine += TPipedProcess::QuoteArgument(script) + GetSp();
   RunConsoleApp(commandLine);
@@ -203,9 +203,28 @@ void TForm1::RunWithParams(const std::string& Params) {
   ChangeRun(false);
 }
 
+void TForm1::ShowRunCommandsUsable() {
+  // A run asked for while one runs starts nothing, so it is not offered; back in the editor, the
+  // Run command waits as well until the stopped run has ended.
+  const bool idle = !Conio->Running();
+  for (TMenuItem* item : {RunParam1, SyntaxCheck1}) item->SetEnabled(idle);
+  SyntaxCheckButton->SetEnabled(idle);
+  const bool runUsable = idle || PageControl1->ActivePage() == RunSheet;
+  Run1->SetEnabled(runUsable);
+  RunButton->SetEnabled(runUsable);
+}
+
+bool TForm1::ScriptInUtf8() const { return Editor->Lines()->Encoding == teUtf8; }
+
+std::string TForm1::InScriptEncoding(const std::string& Text) const {
+  return ScriptInUtf8() ? AnsiToUtf8(Text) : Text;
+}
+
 std::string TForm1::GetSp() {
-  const std::string scriptParameters = ReadSetting("ScriptParameters", kDefaultScriptParameters);
-  std::string query = ReadSetting("QueryString", "Ombrix");
+  // The settings hold text as typed, in the code page; the script reads it in its file's encoding.
+  std::string scriptParameters = ReadSetting("ScriptParameters", kDefaultScriptParameters);
+  if (ScriptInUtf8()) scriptParameters = UrlCodedToUtf8(scriptParameters);
+  std::string query = InScriptEncoding(ReadSetting("QueryString", "Ombrix"));
   if (ReadBoolSetting("ParamsByGET", true)) {
     query = scriptParameters;
     std::replace(query.begin(), query.end(), ' ', '&');
@@ -223,7 +242,7 @@ std::string TForm1::GetSp() {
   add("CONTENT_LENGTH=" + IntToStr(static_cast<long long>(query.size())));
   add("QUERY_STRING=" + query);
   for (int n = 1; n <= 5; ++n)
-    add(ReadSetting("EnvVar" + IntToStr(n), kDefaultEnvVars[n - 1]));
+    add(InScriptEncoding(ReadSetting("EnvVar" + IntToStr(n), kDefaultEnvVars[n - 1])));
   environment += '\0';
   Conio->Environment = environment;
 
@@ -249,12 +268,10 @@ void TForm1::ConioStart(TObject*, const std::string&) {
 void TForm1::ConioLine(TObject*, const std::string& Line) { OutputList()->Add(Line); }
 
 void TForm1::ConioDone(TObject*) {
-  // Scripts here print UTF-8; output that is not valid UTF-8 is the code page's bytes. (The page's
-  // bytes are the output's: the browser tells UTF-8 from them itself.) A line end never splits a
-  // character, so the output is valid UTF-8 when each of its lines is.
-  bool utf8 = true;
-  for (int i = 0; utf8 && i < OutputList()->Count(); ++i) utf8 = IsValidUtf8(OutputList()->GetRef(i));
-  Memo1->SetLinesEncoding(utf8 ? teUtf8 : teCodePage);
+  ShowRunCommandsUsable();
+  // Scripts here print UTF-8; a line that is not valid UTF-8 is the code page's bytes, whatever the
+  // other lines are. (The page's bytes are the output's: the browser tells UTF-8 from them itself.)
+  Memo1->SetLinesEncoding(teUtf8ByLine);
   // The lines now live in the memo alone: kept twice, a large output would take its size again.
   Memo1->Lines()->Assign(OutputList());
   OutputList()->Clear();
@@ -298,6 +315,9 @@ void TForm1::ChangeRun(bool Edit) {
   CopyButton->SetEnabled(selected);
   for (TMenuItem* item : {Edit1, Search1, QuickInsert1, Bookmarks1, Tools1, View1, Print1}) item->SetEnabled(Edit);
   for (TToolButton* button : {PrintButton, FindButton, FindNextButton}) button->SetEnabled(Edit);
+  ShowRunCommandsUsable();
+  // Back in the editor the run's page is out of sight: whatever its scripts do stops.
+  if (Edit) WebBrowser1->Stop();
 }
 
 }  // namespace Corvane

@@ -10,6 +10,7 @@
 #include "support/RegTools.h"
 #include "vcl/Application.h"
 #include "vcl/Clipbrd.h"
+#include "vcl/CodePage.h"
 #include "vcl/WinUser.h"
 #include "win/Shell.h"
 
@@ -113,8 +114,24 @@ void TForm1::Uppercase1Click(TObject*) {
 void TForm1::Lowercase1Click(TObject*) {
   ReplaceSelection([](const std::string& text) { return AsciiCase(text, false); });
 }
-void TForm1::UrlEncode1Click(TObject*) { ReplaceSelection(UrlEncodeText); }
-void TForm1::UrlDecode1Click(TObject*) { ReplaceSelection(UrlDecodeText); }
+// A URL codes the text's characters in the text's own encoding: UTF-8 in a UTF-8 file.
+void TForm1::UrlEncode1Click(TObject*) {
+  ReplaceSelection([this](const std::string& text) { return UrlEncodeText(InScriptEncoding(text)); });
+}
+
+// Decoded bytes that are not UTF-8 are the code page's, in any file. Characters the code page lacks
+// cannot be shown: their text stays coded, with a beep.
+void TForm1::UrlDecode1Click(TObject*) {
+  ReplaceSelection([this](const std::string& text) {
+    const std::string bytes = UrlDecodeText(text);
+    if (!ScriptInUtf8() || !IsValidUtf8(bytes)) return bytes;
+    std::size_t lacking = std::string::npos;
+    const std::string decoded = Utf8ToAnsi(bytes, lacking);
+    if (lacking == std::string::npos) return decoded;
+    MessageBeep(MB_OK);
+    return text;
+  });
+}
 void TForm1::WinToKoi1Click(TObject*) { ConvertSelectionOrText(WinToKoi); }
 void TForm1::KoiToWin1Click(TObject*) { ConvertSelectionOrText(KoiToWin); }
 

@@ -5,11 +5,12 @@
 
 #include "support/CKSLib.h"
 #include "vcl/Application.h"
+#include "vcl/CodePage.h"
 #include "vcl/Graphics.h"
+#include "vcl/Kernel.h"
 #include "vcl/Registry.h"
 #include "vcl/SysUtils.h"
 #include "vcl/WinUser.h"
-#include "vcl/Kernel.h"
 #include "win/Shell.h"
 
 namespace {
@@ -238,6 +239,24 @@ std::string UrlEncodeText(const std::string& Text) {
       encoded += {'%', kHex[byte >> 4], kHex[byte & 0xF]};
   }
   return encoded;
+}
+
+std::string UrlCodedToUtf8(const std::string& Text) {
+  std::string converted;
+  converted.reserve(Text.size() * 2);
+  for (std::size_t i = 0; i < Text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(Text[i]);
+    const bool escape = byte == '%' && i + 2 < Text.size() && IsHexDigit(Text[i + 1]) && IsHexDigit(Text[i + 2]);
+    if (escape && HexValue(Text[i + 1]) >= 8) {
+      converted += UrlEncodeText(AnsiToUtf8(std::string(1, static_cast<char>(HexValue(Text[i + 1]) * 16 + HexValue(Text[i + 2])))));
+      i += 2;
+    } else if (byte >= 0x80) {
+      converted += AnsiToUtf8(std::string(1, Text[i]));
+    } else {
+      converted += Text[i];
+    }
+  }
+  return converted;
 }
 
 std::string UrlDecodeText(const std::string& Text) {

@@ -62,3 +62,6 @@ std::string SplitAtDelimiter(const std::string& Text, const std::string& Delimit
 std::string UrlEncodeText(const std::string& Text);
 // "+" to blank, "%xx" to its byte; a "%" without two hex digits returns the input unchanged.
 std::string UrlDecodeText(const std::string& Text);
+// URL-coded text of the code page as URL-coded UTF-8: each byte past ASCII, plain or as "%xx", becomes
+// its character's UTF-8 bytes, coded as it was; everything else stays as it is.
+std::string UrlCodedToUtf8(const std::string& Text);

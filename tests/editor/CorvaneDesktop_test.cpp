@@ -5,12 +5,14 @@
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 
+#include <signal.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "common/MissingTool.h"
 #include "common/TestApp.h"
@@ -57,9 +59,10 @@ class CorvaneDesktop : public ::testing::Test {
     environment.insert("CORVANE_TEST_DIALOG_ANSWERS", shipped ? "Cancel" : answers);
     environment.insert("CORVANE_TEST_REPORT_PAINT", "1");
     corvane_.setProcessEnvironment(environment);
+    // In a process group of its own, as a shell starts a job.
     corvane_.setChildProcessModifier([fileSizeLimit] {
       const rlimit limit{fileSizeLimit, RLIM_INFINITY};
-      if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(71);
+      if (::setrlimit(RLIMIT_FSIZE, &limit) != 0 || ::setpgid(0, 0) != 0) ::_exit(71);
     });
     corvane_.start(shipped ? corvane::test::ShippedProgram("Corvane") : corvane::test::TestCopyOfProgram("Corvane"),
                    arguments);
@@ -176,6 +179,60 @@ TEST_F(CorvaneDesktop, TheShippedProgramShowsItsRealDialogsWhateverTheEnvironmen
   ASSERT_TRUE(corvane_.waitForFinished(-1));
   EXPECT_EQ(corvane_.readAllStandardOutput().toStdString(), "");
   EXPECT_FALSE(corvane_.readAllStandardError().contains("dialog:"));
+}
+
+// A start of the shipped program that shows a page says nothing on the terminal: neither the browser
+// engine's notes about itself nor the page's console, which is the page's own.
+TEST_F(CorvaneDesktop, AStartThatShowsAPagePrintsNothing) {
+  corvane::test::WriteFile(Path("page.pl"), "print \"<html><body><script>console.log('logged'); console.error('failed');"
+                                            " alert('shown')</script></body></html>\\n\";\n");
+  Start({QString::fromStdString(Path("page.pl"))}, QString());
+  QString title;
+  ASSERT_TRUE(WaitForTitle("page.pl - Ombrix Tarnwick 2.1", title)) << title.toStdString();
+  ASSERT_TRUE(FocusWindow());
+  ASSERT_TRUE(Xdo({"key", "F9"}));
+  EXPECT_TRUE(WaitForTitle("The page says", title)) << title.toStdString();  // the page ran its script
+  corvane_.terminate();
+  ASSERT_TRUE(corvane_.waitForFinished(-1));
+  EXPECT_EQ(corvane_.exitCode(), 0);
+  EXPECT_EQ(corvane_.readAllStandardOutput().toStdString(), "");
+  EXPECT_EQ(corvane_.readAllStandardError().toStdString(), "");
+}
+
+// Whether the process is gone (a zombie counts as gone: it runs no more).
+bool ProcessGone(const std::string& pid) {
+  const std::string stat = corvane::test::ReadFile("/proc/" + pid + "/stat");
+  const std::size_t at = stat.rfind(')');
+  return at == std::string::npos || at + 2 >= stat.size() || stat[at + 2] == 'Z';
+}
+
+// kill -9 of the editor's whole process group, as a shell's "kill -9 %1" sends it, ends the editor at
+// once: the run's script, its child and the grandchild that moved to a group of its own end with it.
+TEST_F(CorvaneDesktop, KillingTheEditorsWholeGroupEndsTheRunsProcesses) {
+  const std::string marks = Path("marks");
+  std::filesystem::create_directories(marks);
+  corvane::test::WriteFile(Path("tree.pl"), "sub mark { open my $f, '>', \"" + marks + "/$$\" or die; close $f }\n"
+                                            "if (!fork) { if (!fork) { setpgrp(0, 0); mark(); sleep 600; exit }\n"
+                                            "  mark(); sleep 600; exit }\n"
+                                            "mark(); sleep 600;\n");
+  Start({QString::fromStdString(Path("tree.pl"))}, "");
+  QString title;
+  ASSERT_TRUE(WaitForTitle("tree.pl - Ombrix Tarnwick 2.1", title)) << title.toStdString();
+  ASSERT_TRUE(FocusWindow());
+  ASSERT_TRUE(Xdo({"key", "F9"}));
+  std::vector<std::string> pids;
+  ASSERT_TRUE(corvane::test::PumpUntil([&] {
+    pids.clear();
+    for (const auto& entry : std::filesystem::directory_iterator(marks)) pids.push_back(entry.path().filename());
+    return pids.size() == 3;
+  })) << pids.size() << " of the run's three processes started";
+  for (const std::string& pid : pids) ASSERT_FALSE(ProcessGone(pid)) << pid;
+  ASSERT_EQ(::kill(-static_cast<pid_t>(corvane_.processId()), SIGKILL), 0);
+  ASSERT_TRUE(corvane_.waitForFinished(-1));
+  for (const std::string& pid : pids)
+    EXPECT_TRUE(corvane::test::PumpUntil([&] { return ProcessGone(pid); })) << pid << " outlived the editor";
+  for (const std::string& pid : pids)  // whatever outlived it goes now, not after its ten minutes
+    if (!ProcessGone(pid)) ::kill(std::stoi(pid), SIGKILL);
 }
 
 }  // namespace

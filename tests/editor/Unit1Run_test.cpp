@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
@@ -33,6 +34,8 @@
 #include "common/TestApp.h"
 #include "common/TestFiles.h"
 #include "common/UserInput.h"
+#include "common/ModalForms.h"
+#include "editor/QsEdit.h"
 #include "editor/Unit1.h"
 #include "qt/QtSide.h"
 #include "support/RegTools.h"
@@ -99,6 +102,19 @@ class Unit1RunTest : public corvane::test::MainWindowTest {
   static std::string PageFile() { return GetTempDirectory() + "OmTemp.htm"; }
   static std::string ScriptFile() { return GetTempDirectory() + "OmTemp.pl"; }
   std::vector<std::string> Output() { return LinesOf(Form().Memo1->Lines()); }
+  // What the "As Text" view shows, in UTF-8, as the user copies it out through its context menu.
+  std::string CopiedAsText() {
+    ClickTab(*Form().PageControl2, 0);
+    QWidget* view = static_cast<QAbstractScrollArea*>(WidgetOf(Form().Memo1))->viewport();
+    for (const Qt::Key item : {Qt::Key_A, Qt::Key_C}) {  // Select All, then Copy
+      QTimer::singleShot(0, [item] {  // runs in the menu's own loop, once it shows
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) QTest::keyClick(menu, item);
+      });
+      QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(5, 5), view->mapToGlobal(QPoint(5, 5)));
+      QCoreApplication::sendEvent(view, &rightClick);  // as the window system sends it for a right click
+    }
+    return QGuiApplication::clipboard()->text().toStdString();
+  }
   std::string Base() const { return "<base href=\"file://" + dir_ + "/scripts/\">"; }
 };
 
@@ -370,6 +386,139 @@ TEST_F(Unit1RunTest, ASecondRunWhileOneRunsStartsNothing) {
   EXPECT_EQ(errors, std::vector<std::string>{});
 }
 
+// Waits in a loop of the application's own, which rests between events and deletes what was left for
+// deletion as the program's loop does; false if the time given runs out first.
+bool WaitAtRest(const std::function<bool()>& done, int timeoutMs = corvane::test::kUntilTheTestTimesOut) {
+  QEventLoop loop;
+  QTimer look;
+  QObject::connect(&look, &QTimer::timeout, [&] {
+    if (done()) loop.quit();
+  });
+  look.start(20);
+  if (timeoutMs != corvane::test::kUntilTheTestTimesOut) QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+  if (!done()) loop.exec();
+  return done();
+}
+
+std::string StatusLine(TForm1& form) {
+  return form.StatusBar1->SimplePanel() ? form.StatusBar1->SimpleText() : std::string();
+}
+
+// While a script runs, the Run commands that would start another run show disabled, in the Run menu
+// as the keyboard opens it and on the tool bar, and are usable again once it has ended; what does
+// something during a run stays enabled.
+TEST_F(Unit1RunTest, WhatDoesNothingDuringARunShowsDisabled) {
+  const std::string go = dir_ + "/go";
+  OpenScript("slow.pl", "$| = 1; print \"first\\n\"; select(undef, undef, undef, 0.05) until -e '" + go + "';\n");
+  TForm1& form = Form();
+  const struct {
+    TMenuItem* item;
+    bool duringTheRun;
+  } items[] = {{form.Run1, true}, {form.WarningsOn1, true}, {form.RunParam1, false},
+               {form.EditEnvironment1, true}, {form.SyntaxCheck1, false}};
+  const struct {
+    TToolButton* button;
+    bool duringTheRun;
+  } buttons[] = {{form.NewButton, true}, {form.OpenButton, true}, {form.SaveButton, true},
+                 {form.RunButton, true}, {form.SyntaxCheckButton, false}};
+  const auto check = [&](bool running) {
+    corvane::test::Keys(static_cast<QWidget*>(nullptr), "Alt+R");  // to what has the keyboard now
+    QMenu* menu = SubMenuOf(form.RunMenu1);
+    ASSERT_TRUE(menu->isVisible());
+    for (const auto& i : items)
+      EXPECT_EQ(ActionOf(i.item)->isEnabled(), i.duringTheRun || !running) << i.item->Caption() << " " << running;
+    ASSERT_TRUE(corvane::test::PressInMenu(Qt::Key_Escape));
+    for (const auto& b : buttons)
+      EXPECT_EQ(WidgetOf(b.button)->isEnabled(), b.duringTheRun || !running) << b.button->Name() << " " << running;
+  };
+  QWidget* window = WidgetOf(&form);
+  window->activateWindow();  // the menu bar takes its Alt keys in the active window
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window, corvane::test::kUntilTheTestTimesOut));
+  corvane::test::Keys(*form.Editor, "F9");
+  ASSERT_TRUE(PumpUntil([&] { return form.OutputList()->Count() > 0; }));
+  check(true);
+  WriteFile(go, "");
+  ASSERT_TRUE(PumpUntil([&] { return form.Memo1->Hint == kDoneHint; })) << "the run did not end";
+  check(false);
+}
+
+// The "As Text" view's hint says what the run does, also while the pointer rests on the view: the
+// status line follows it to "Running..." and back, without the pointer moving.
+TEST_F(Unit1RunTest, TheHintUnderTheRestingPointerFollowsTheRun) {
+  RegWriteBool(kSettingsKey, "RunBrowserView", false);
+  const std::string go = dir_ + "/go";
+  WriteFile(go, "");
+  OpenScript("waits.pl", "$| = 1; print \"waiting\\n\"; select(undef, undef, undef, 0.05) until -e '" + go + "';\n");
+  Run();
+  TForm1& form = Form();
+  QWidget* view = static_cast<QAbstractScrollArea*>(WidgetOf(form.Memo1))->viewport();
+  corvane::test::MoveMouse(view, QPoint(20, 20));
+  ASSERT_TRUE(WaitAtRest([&] { return StatusLine(form) == kDoneHint; })) << StatusLine(form);
+  fs::remove(go);
+  TDialogHookScope noParameters([](TDialogRequest& request) {
+    request.Value.clear();
+    return IDOK;
+  });
+  corvane::test::Keys(*form.Memo1, "Shift+F9");  // runs again, from where the pointer rests
+  EXPECT_TRUE(WaitAtRest([&] { return StatusLine(form) == "Running..."; })) << StatusLine(form);
+  WriteFile(go, "");
+  EXPECT_TRUE(WaitAtRest([&] { return StatusLine(form) == kDoneHint; })) << StatusLine(form);
+}
+
+// What a script receives is the text typed for it in its file's own encoding: a UTF-8 file's script
+// gets the variable, the parameters, the query string and the interpreter's options in UTF-8, a
+// code-page file's script the code page's bytes.
+TEST_F(Unit1RunTest, AScriptReceivesWhatWasTypedInItsFilesEncoding) {
+  TForm1& form = Form();
+  corvane::test::WhenModalShown([](TCustomForm* f) { return dynamic_cast<TEnvEditForm*>(f) != nullptr; },
+                                [](TCustomForm* f) {
+                                  auto& dialog = *static_cast<TEnvEditForm*>(f);
+                                  const auto retype = [](TWinControl* field, const QString& text) {
+                                    corvane::test::Keys(*field, "Ctrl+A");
+                                    corvane::test::TypeText(WidgetOf(field), text);
+                                  };
+                                  retype(dialog.VarNames[0], "ИМЯ");
+                                  retype(dialog.VarValues[0], "Сервер Ё");
+                                  retype(dialog.Memo1, "город=Москва");
+                                  corvane::test::Click(*dialog.OkButton, QPoint(5, 5));
+                                });
+  form.EditEnvironment1->Click();
+  ASSERT_EQ(RegReadString(kSettingsKey, "EnvVar1", ""), "\xc8\xcc\xdf=\xd1\xe5\xf0\xe2\xe5\xf0 \xa8");
+
+  const std::string script = "print 'VAR=', unpack('H*', $_), '=', unpack('H*', $ENV{$_}), \"\\n\" for grep /\\W/, keys %ENV;\n"
+                             "print \"ARGV=@ARGV\\nQUERY_STRING=$ENV{QUERY_STRING}\\n\";\n";
+  const struct {
+    const char* name;
+    std::string firstLine;  // makes the file one of UTF-8 or of the code page
+    std::vector<std::string> received;
+    std::string option;  // the interpreter's -e code printing a word as hex
+  } cases[] = {
+      {"utf8.pl", "# \xd0\x81\n",
+       {"VAR=d098d09cd0af=d0a1d0b5d180d0b2d0b5d18020d081",
+        "ARGV=%d0%b3%d0%be%d1%80%d0%be%d0%b4=%d0%9c%d0%be%d1%81%d0%ba%d0%b2%d0%b0",
+        "QUERY_STRING=%d0%b3%d0%be%d1%80%d0%be%d0%b4=%d0%9c%d0%be%d1%81%d0%ba%d0%b2%d0%b0"},
+       "d09cd0bed181d0bad0b2d0b0"},
+      {"cp1251.pl", "# \xa8\n",
+       {"VAR=c8ccdf=d1e5f0e2e5f020a8", "ARGV=%e3%ee%f0%ee%e4=%cc%ee%f1%ea%e2%e0",
+        "QUERY_STRING=%e3%ee%f0%ee%e4=%cc%ee%f1%ea%e2%e0"},
+       "cceef1eae2e0"},
+  };
+  for (const auto& c : cases) {
+    OpenScript(c.name, c.firstLine + script);
+    Run();
+    EXPECT_EQ(Output(), c.received) << c.name;
+    Form().Run1Click(nullptr);
+    // Options for the interpreter, typed in the prompt in the code page ("Москва").
+    TDialogHookScope options([](TDialogRequest& request) {
+      request.Value = "-e \"print unpack(q(H*), q(\xcc\xee\xf1\xea\xe2\xe0))\"";
+      return IDOK;
+    });
+    RunAndWait([&] { Form().RunParam1Click(nullptr); });
+    EXPECT_EQ(Output(), std::vector<std::string>{c.option}) << c.name;
+    Form().Run1Click(nullptr);
+  }
+}
+
 // A state letter of /proc, ' ' once the process is gone.
 char ProcessState(const std::string& pid) {
   const std::string stat = ReadFile("/proc/" + pid + "/stat");
@@ -558,17 +707,7 @@ TEST_F(Unit1RunTest, OutputShowsInTheEncodingTheScriptPrintsIn) {
     loaded.clear();
     Run();
     EXPECT_EQ(ReadFile(ScriptFile()), c.script) << c.name;
-    // What the "As Text" view shows, as the user copies it out through its context menu.
-    ClickTab(*Form().PageControl2, 0);
-    QWidget* view = static_cast<QAbstractScrollArea*>(WidgetOf(Form().Memo1))->viewport();
-    for (const Qt::Key item : {Qt::Key_A, Qt::Key_C}) {  // Select All, then Copy
-      QTimer::singleShot(0, [item] {  // runs in the menu's own loop, once it shows
-        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) QTest::keyClick(menu, item);
-      });
-      QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(5, 5), view->mapToGlobal(QPoint(5, 5)));
-      QCoreApplication::sendEvent(view, &rightClick);  // as the window system sends it for a right click
-    }
-    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), c.shown) << c.name;
+    EXPECT_EQ(CopiedAsText(), c.shown) << c.name;
     ASSERT_TRUE(PumpUntil([&] { return loaded.find("OmTemp.htm") != std::string::npos; })) << c.name;
     std::string page;
     bool read = false;
@@ -580,6 +719,17 @@ TEST_F(Unit1RunTest, OutputShowsInTheEncodingTheScriptPrintsIn) {
     EXPECT_NE(page.find(c.shown), std::string::npos) << c.name << ": " << page;
     Form().Run1Click(nullptr);  // back to the editor
   }
+}
+
+// Each line of the output is read on its own: one line in the code page's bytes among UTF-8 lines
+// shows as its characters, and the UTF-8 lines around it as theirs.
+TEST_F(Unit1RunTest, EachOutputLineShowsInTheEncodingItWasPrintedIn) {
+  RegWriteBool(kSettingsKey, "RunBrowserView", false);
+  OpenScript("mixed.pl", "print \"Ёлка\\n\";\n"                                // UTF-8
+                         "print \"\\xCF\\xF0\\xE8\\xE2\\xE5\\xF2\\n\";\n"  // the code page's bytes
+                         "print \"«ель» plain\\n\";\n");
+  Run();
+  EXPECT_EQ(CopiedAsText(), "Ёлка\nПривет\n«ель» plain");
 }
 
 TEST_F(Unit1RunTest, TheInBrowserPageIsDrawn) {
@@ -600,6 +750,69 @@ TEST_F(Unit1RunTest, TheInBrowserPageIsDrawn) {
     return colour == "255,0,0";
   });
   EXPECT_EQ(colour, "255,0,0");
+}
+
+// The browser engine's processes below this process: its zygotes and the render processes they fork,
+// which keep a zygote's command line.
+std::vector<std::string> EngineProcesses() {
+  const std::string self = std::to_string(::getpid());
+  std::vector<std::string> found;
+  for (const auto& entry : fs::directory_iterator("/proc")) {
+    const std::string pid = entry.path().filename();
+    if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+    if (ReadFile("/proc/" + pid + "/cmdline").find("QtWebEngineProcess") == std::string::npos) continue;
+    for (std::string above = pid; !above.empty() && above != "0" && above != "1";) {
+      const std::string stat = ReadFile("/proc/" + above + "/stat");
+      const std::size_t at = stat.rfind(')');
+      if (at == std::string::npos) break;
+      std::istringstream fields(stat.substr(at + 2));
+      std::string state;
+      fields >> state >> above;  // the parent's id
+      if (above == self) {
+        found.push_back(pid);
+        break;
+      }
+    }
+  }
+  return found;
+}
+
+// The processor time a process has used, in clock ticks; -1 once it is gone.
+long ProcessorTicks(const std::string& pid) {
+  const std::string stat = ReadFile("/proc/" + pid + "/stat");
+  const std::size_t at = stat.rfind(')');
+  if (at == std::string::npos) return -1;
+  std::istringstream fields(stat.substr(at + 2));
+  std::string field;
+  for (int i = 3; i < 14; ++i) fields >> field;  // up to the user time, the 14th field
+  long user = 0, system = 0;
+  fields >> user >> system;
+  return user + system;
+}
+
+// A page that is no longer shown costs nothing: back in the editor after a page whose script loops for
+// good, its render process uses no more processor time, over several seconds.
+TEST_F(Unit1RunTest, APageLeftForTheEditorStopsUsingTheProcessor) {
+  RegWriteBool(kSettingsKey, "RunBrowserView", true);
+  OpenScript("busy.pl", "print \"<html><body>busy<script>setTimeout(function () { for (;;) {} }, 0)</script>"
+                        "</body></html>\\n\";\n");
+  Run();
+  const long second = ::sysconf(_SC_CLK_TCK);
+  std::map<std::string, long> first;
+  std::string busy;
+  ASSERT_TRUE(PumpUntil([&] {  // the page's render process, known by the time it keeps using
+    for (const std::string& pid : EngineProcesses()) {
+      const long ticks = ProcessorTicks(pid);
+      if (!first.count(pid)) first[pid] = ticks;
+      if (ticks - first[pid] >= second) busy = pid;
+    }
+    return !busy.empty();
+  }));
+  ClickTab(*Form().PageControl1, 0);
+  ASSERT_EQ(Form().PageControl1->ActivePage(), Form().EditSheet);
+  const long left = ProcessorTicks(busy);
+  EXPECT_FALSE(WaitAtRest([&] { return ProcessorTicks(busy) - left >= second; }, 5000))
+      << "the page's render process goes on using the processor";
 }
 
 // The box a page's dialog brought up with this text, if one shows.

@@ -79,6 +79,39 @@ TEST_F(Unit1Tools, EachCommandRewritesTheSelectionAsOneUndoStep) {
   }
 }
 
+// URL coding codes characters in the text's own encoding: UTF-8 in a UTF-8 file, the code page's bytes
+// in a code-page file. Decoded bytes that are not UTF-8 are the code page's in either; decoded
+// characters the code page lacks leave their text coded.
+TEST_F(Unit1Tools, UrlCodingUsesTheFilesOwnEncoding) {
+  TForm1* form = Start();
+  const std::string utf8Line = "# \xd0\x81", codePageLine = "# \xa8";  // "# Ё" in either encoding
+  const struct {
+    const char* name;
+    std::string otherLine;  // makes the file one of UTF-8 or of the code page
+    std::string line;       // as the file holds it
+    TMenuItem* item;
+    std::string result;     // in the editor, the code page's bytes
+  } cases[] = {
+      {"encoded in UTF-8", utf8Line, "x\xd0\x81\xd0\xb6", form->UrlEncode1, "x%d0%81%d0%b6"},
+      {"decoded from UTF-8", utf8Line, "x%d0%81%d0%b6", form->UrlDecode1, "x\xa8\xe6"},
+      {"not UTF-8: the code page's", utf8Line, "x%a8+y", form->UrlDecode1, "x\xa8 y"},
+      {"lacking in the code page: stays", utf8Line, "%e4%b8%ad", form->UrlDecode1, "%e4%b8%ad"},
+      {"encoded in the code page", codePageLine, "x\xa8\xe6", form->UrlEncode1, "x%a8%e6"},
+      {"decoded as the code page's", codePageLine, "x%d0%81", form->UrlDecode1, "x\xd0\x81"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir_ + "/coded.pl";
+    corvane::test::WriteFile(path, c.line + "\n" + c.otherLine + "\n");
+    form->Editor->SetModified(false);
+    form->Open(path, false);
+    const int end = static_cast<int>(form->Editor->Lines()->Get(0).size()) + 1;
+    Select(form->Editor, {1, 1}, {end, 1});
+    ASSERT_TRUE(Choose(form->Tools1, c.item));
+    EXPECT_EQ(form->Editor->Lines()->Get(0), c.result);
+  }
+}
+
 TEST_F(Unit1Tools, CommentHasItsShortCut) {
   TForm1* form = Start();
   form->Editor->SetText("a\nb");

@@ -223,6 +223,18 @@ TEST(RegToolsTest, UrlCoding) {
   for (const auto& [text, decoded] : decodings) EXPECT_EQ(UrlDecodeText(text), decoded) << text;
 }
 
+// Code-page text coded for a URL becomes the same text coded in UTF-8: escapes past ASCII (either case
+// of hex) and plain bytes past ASCII are converted, everything else is kept as it is written.
+TEST(RegToolsTest, UrlCodedTextToUtf8) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"%e3%EE=%a8", "%d0%b3%d0%be=%d0%81"},
+      {"q=\xa8 x", "q=\xd0\x81 x"},
+      {"a%2ecom+%41", "a%2ecom+%41"},
+      {"%e", "%e"}, {"50%%e3", "50%%d0%b3"}, {"%zz", "%zz"}, {"", ""},
+  };
+  for (const auto& [text, converted] : cases) EXPECT_EQ(UrlCodedToUtf8(text), converted) << text;
+}
+
 class FontRecordTest : public ::testing::Test {
  protected:
   TempRegistry store_;

@@ -21,6 +21,9 @@ class TBrowserEngine {
   // Has the page load Url, or a fresh page in its place (in its view) when the page is stuck in a
   // script that does not end; returns the page that loads.
   virtual QObject* Load(QObject* Page, const QUrl& Url) = 0;
+  // Ends what the page does (its loading, its scripts and the render process they run in) and returns
+  // the empty page that takes its place, in its view; it loads nothing until asked.
+  virtual QObject* Stop(QObject* Page) = 0;
   // Done gets the text the page shows.
   virtual void PageText(QObject* Page, std::function<void(const QString& Text)> Done) = 0;
 };

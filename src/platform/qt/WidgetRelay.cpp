@@ -1,10 +1,9 @@
 #include "qt/WidgetRelay.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QEvent>
 #include <QWidget>
-
-#include <utility>
 
 #include "qt/QtSide.h"
 #include "vcl/Application.h"
@@ -22,13 +21,26 @@ bool TWidgetRelay::RequestContextMenu(TWinControl* control, const QPoint& global
   return true;
 }
 
+TWidgetRelay* TWidgetRelay::hinting_ = nullptr;
+
+TWidgetRelay::~TWidgetRelay() {
+  if (hinting_ == this) hinting_ = nullptr;
+}
+
+void TWidgetRelay::RefreshHint() {
+  // An open menu shows the hints of its items instead.
+  if (hinting_ && !QApplication::activePopupWidget()) Application->SetHint(GetLongHint(hinting_->control_->Hint));
+}
+
 void TWidgetRelay::ShowHint() {
   Application->SetHint(GetLongHint(control_->Hint));
-  hinting_ = true;
+  hinting_ = this;
 }
 
 void TWidgetRelay::WithdrawHint() {
-  if (std::exchange(hinting_, false) && Application->Hint() == GetLongHint(control_->Hint)) Application->CancelHint();
+  if (hinting_ != this) return;
+  hinting_ = nullptr;
+  if (Application->Hint() == GetLongHint(control_->Hint)) Application->CancelHint();
 }
 
 bool TWidgetRelay::eventFilter(QObject* /*watched*/, QEvent* event) {
@@ -37,7 +49,7 @@ bool TWidgetRelay::eventFilter(QObject* /*watched*/, QEvent* event) {
     case QEvent::FocusOut: CallHandler(control_, [this] { control_->Perform(WM_KILLFOCUS); }); break;
     case QEvent::Enter: ShowHint(); break;
     case QEvent::Leave:
-      hinting_ = false;
+      if (hinting_ == this) hinting_ = nullptr;
       Application->CancelHint();
       break;
     case QEvent::Hide: WithdrawHint(); break;

@@ -14,6 +14,10 @@ class TWidgetRelay : public QObject {
   // A context-menu request at a screen point handed to the control as WM_CONTEXTMENU; false when the
   // control has no popup menu to open.
   static bool RequestContextMenu(TWinControl* control, const QPoint& globalPos);
+  // The hint of the control under the pointer, read again: a control's hint may change while the
+  // pointer rests on it, and the application shows the new one.
+  static void RefreshHint();
+  ~TWidgetRelay() override;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -25,5 +29,5 @@ class TWidgetRelay : public QObject {
   // another has taken its place.
   void WithdrawHint();
   TWinControl* control_;
-  bool hinting_ = false;  // the hint shown now is this control's
+  static TWidgetRelay* hinting_;  // the relay whose control's hint shows now, if any
 };

@@ -17,6 +17,7 @@
 
 #include "qt/QtConvert.h"
 #include "qt/QtSide.h"
+#include "qt/WidgetRelay.h"
 #include "vcl/CodePage.h"
 #include "vcl/Dialogs.h"
 #include "vcl/Forms.h"
@@ -221,6 +222,8 @@ void TApplication::Terminate() {
 }
 
 void TApplication::ProcessIdle() {
+  // As the pointer rests, the hint of what it rests on may have changed since it came.
+  TWidgetRelay::RefreshHint();
   if (!OnIdle) return;
   CallHandler(this, [this] {
     bool done = true;

@@ -80,7 +80,7 @@ class TApplication : public TComponent {
   void Terminate();
   bool Terminated() const { return terminated_; }
   int ExitCode = 0;
-  // The loop has nothing left to do: OnIdle runs.
+  // The loop has nothing left to do: the hint under the pointer is brought up to date, then OnIdle runs.
   void ProcessIdle();
 
   // Call inside a catch block: the current exception goes to OnException, else to ShowException.

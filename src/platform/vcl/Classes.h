@@ -164,8 +164,10 @@ void SetFileReadFault(TFileReadFault Fault);
 // ---------------------------------------------------------------------------------------------------
 // String lists
 
-// How a file's text is written: the code page's bytes as they are, or UTF-8.
-enum TTextEncoding { teCodePage, teUtf8 };
+// How a file's text is written: the code page's bytes as they are, or UTF-8. Text that is only shown
+// (a program's output) may also be read line by line: a line that is valid UTF-8 as UTF-8, any other
+// as the code page's bytes; written, it counts as the code page's.
+enum TTextEncoding { teCodePage, teUtf8, teUtf8ByLine };
 
 class TStrings : public TPersistent {
  public:

@@ -26,6 +26,7 @@
 #include "qt/QtSide.h"
 #include "qt/WidgetRelay.h"
 #include "vcl/Application.h"
+#include "vcl/CodePage.h"
 #include "vcl/Forms.h"
 #include "vcl/Menus.h"
 
@@ -424,7 +425,8 @@ class TMemoStrings : public TStrings {
 
 // A memo line as shown: its bytes read in the encoding the memo's lines are in.
 QString MemoLineText(const std::string& line, TTextEncoding encoding) {
-  return encoding == teUtf8 ? QString::fromUtf8(line) : ToQString(line);
+  const bool utf8 = encoding == teUtf8 || (encoding == teUtf8ByLine && IsValidUtf8(line));
+  return utf8 ? QString::fromUtf8(line) : ToQString(line);
 }
 
 // What a read-only memo that does not wrap shows: its lines drawn straight from the memo's own, the
@@ -679,7 +681,8 @@ void TMemo::WidgetEdited() {
   auto* edit = static_cast<QPlainTextEdit*>(WidgetIfAllocated(this));
   std::vector<std::string> lines;
   const QStringList parts = edit->toPlainText().split('\n');
-  for (const QString& part : parts) lines.push_back(linesEncoding_ == teUtf8 ? part.toStdString() : FromQString(part));
+  // A line typed into a memo read line by line goes in as UTF-8, which it is read back as.
+  for (const QString& part : parts) lines.push_back(linesEncoding_ != teCodePage ? part.toStdString() : FromQString(part));
   if (lines.size() == 1 && lines.front().empty()) lines.clear();
   lines_->Replace(std::move(lines));
   Modified = true;

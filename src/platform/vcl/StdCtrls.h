@@ -134,7 +134,8 @@ class TMemo : public TWinControl {
   void SetScrollBars(TScrollStyle Value);
   bool WordWrap() const { return wordWrap_; }
   void SetWordWrap(bool Value);
-  // What the bytes of its lines are: the code page's (the default) or UTF-8, as a program's output may be.
+  // What the bytes of its lines are: the code page's (the default), UTF-8, or either line by line, as a
+  // program's output may be.
   TTextEncoding LinesEncoding() const { return linesEncoding_; }
   void SetLinesEncoding(TTextEncoding Value);
   bool WantTabs = false;

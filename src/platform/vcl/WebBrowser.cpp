@@ -171,6 +171,15 @@ void TWebBrowser::Navigate(const std::string& URL) {
   Load();
 }
 
+void TWebBrowser::Stop() {
+  busy_ = false;
+  if (location_ == "about:blank") return;  // nothing runs there, and a render process kept warm stays
+  location_ = "about:blank";
+  if (!page_) return;
+  starting_ = false;  // a first blank page still loading goes too
+  page_ = BrowserEngine().Stop(page_);
+}
+
 void TWebBrowser::Load() {
   busy_ = true;
   // The engine drops a page asked for while its first blank page loads: it follows that page.

@@ -22,6 +22,9 @@ class TWebBrowser : public TWinControl {
   std::string ClassName() const override { return "TWebBrowser"; }
 
   void Navigate(const std::string& URL);
+  // Ends the page's loading and its scripts, with the render process they run in: a page no longer
+  // shown must cost nothing. The control then shows "about:blank".
+  void Stop();
   // Gives the text the page shows, in UTF-8, once the engine has it; nothing without a page.
   void ReadPageText(std::function<void(const std::string& Utf8Text)> Done);
   // The page asked for last.

@@ -104,16 +104,20 @@ class TWebEngine : public TBrowserEngine {
     return page;
   }
 
+  QObject* Stop(QObject* Page) override { return Replace(static_cast<TPage*>(Page)); }
+
   void PageText(QObject* Page, std::function<void(const QString& Text)> Done) override {
     static_cast<QWebEnginePage*>(Page)->toPlainText(std::move(Done));
   }
 
  private:
-  // A fresh page, in a render process of its own, takes the stuck one's place (and its view's).
-  static TPage* Replace(TPage* stuck) {
-    auto* fresh = new TPage(stuck->parent(), stuck->LoadFinished());
-    if (auto* view = qobject_cast<QWebEngineView*>(stuck->parent())) view->setPage(fresh);
-    stuck->deleteLater();  // it may be the sender of the signal that got here
+  // A fresh page, in a render process of its own, takes the old one's place (and its view's). The old
+  // one goes with its render process, and its end is no load of the fresh one's.
+  static TPage* Replace(TPage* old) {
+    auto* fresh = new TPage(old->parent(), old->LoadFinished());
+    if (auto* view = qobject_cast<QWebEngineView*>(old->parent())) view->setPage(fresh);
+    QObject::disconnect(old, &QWebEnginePage::loadFinished, nullptr, nullptr);
+    old->deleteLater();  // it may be the sender of the signal that got here
     return fresh;
   }
 };

@@ -172,6 +172,9 @@ void AwaitEnd(pid_t program, int signalFd, int lifeFd) {
 // The keeper of one run, the parent's child and the program's parent. Everything the program starts
 // stays below it, so the run's end can end all of it. Its standard handles are the program's.
 [[noreturn]] void KeepRun(const TLaunch& launch, int input, int output, int reportFd, int lifeFd) {
+  // Out of the parent's group: a signal to that whole group (kill -9 of a shell's job, Ctrl+C) ends the
+  // parent, and the keeper must outlive it to end the run.
+  setpgid(0, 0);
   // Lifted above every handle it keeps before they are laid out from 0 on; the rest are the parent's.
   const int keep[] = {input, output, reportFd, lifeFd};
   int lifted[4];
@@ -268,6 +271,8 @@ void TPipedProcess::Start(const TProcessStartInfo& Info) {
   const pid_t keeper = fork();
   if (keeper == 0) KeepRun(launch, input[0], output[1], report[1], life[0]);
   const int forkError = errno;
+  // Also from this side: whichever of the two comes first, the keeper has left the group once Start goes on.
+  if (keeper > 0) setpgid(keeper, keeper);
   for (int fd : {input[0], output[1], report[1], life[0]}) close(fd);
   TStartReport started;
   if (keeper < 0) {

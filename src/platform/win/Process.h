@@ -2,7 +2,8 @@
 // A hidden console child with redirected standard handles: its output and error arrive on one pipe,
 // its input is a second pipe that the parent keeps. Reads never block. The child runs below a keeper
 // process of its own, which inherits whatever the child's processes leave behind, so that the end of
-// the run ends every process it started, in whatever group or session.
+// the run ends every process it started, in whatever group or session. The keeper leads a process group
+// of its own, so that it outlives a signal to the parent's whole group and then ends the run.
 #include <cstddef>
 #include <string>
 #include <vector>
