@@ -337,7 +337,7 @@ TEST_F(UploaderProgram, BackingOutOfTheOfferToSaveHandsNothingOver) {
   // None started so far; any that was is ended, so that its window stays out of the way.
   const auto noneStarted = [&] {
     const auto started = StartedUploaders(Registry());
-    for (const auto& [uploader, arguments] : started) ::kill(uploader, SIGTERM);
+    for (const auto& [uploader, arguments] : started) ::kill(uploader, SIGKILL);
     return started.empty();
   };
   // File, Upload To FTP... by its key. The window takes the command only once it is done with the ones
@@ -377,7 +377,7 @@ TEST_F(UploaderProgram, BackingOutOfTheOfferToSaveHandsNothingOver) {
   std::map<int, std::vector<std::string>> started;
   ASSERT_TRUE(corvane::test::PumpUntil([&] { return !(started = StartedUploaders(Registry())).empty(); }));
   EXPECT_EQ(started.begin()->second, std::vector<std::string>{Script()});
-  for (const auto& [uploader, arguments] : started) ::kill(uploader, SIGTERM);
+  for (const auto& [uploader, arguments] : started) ::kill(uploader, SIGKILL);
   again.kill();
   again.waitForFinished(-1);
 }
@@ -403,7 +403,8 @@ TEST_F(UploaderProgram, CorvaneHandsEachNameToTheUploaderExactly) {
     ASSERT_TRUE(corvane::test::PumpUntil([&] { return !(started = StartedUploaders(Registry())).empty(); }));
     for (const auto& [uploader, arguments] : started) {
       EXPECT_EQ(arguments, std::vector<std::string>{file});
-      ::kill(uploader, SIGTERM);
+      // Not SIGTERM: that closes the window as the user would, which waits while a box of its start is up.
+      ::kill(uploader, SIGKILL);
     }
     while (!StartedUploaders(Registry()).empty()) corvane::test::PumpEvents(100);
     corvane.kill();
