@@ -289,7 +289,8 @@ void TEdit::WndProc(TMessage& Message) {
     case WM_CHAR: {
       char key = static_cast<char>(Message.WParam);
       KeyPress(key);
-      const bool typed = static_cast<unsigned char>(key) >= 32;
+      // DEL is a control character too, whoever sends it.
+      const bool typed = static_cast<unsigned char>(key) >= 32 && key != '\x7F';
       if (typed && !readOnly_) SetSelText(std::string(1, key));
       Message.Result = key != 0 && !typed;
       return;
