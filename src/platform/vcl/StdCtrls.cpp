@@ -163,6 +163,13 @@ class TEditInput : public QObject {
   TEdit* edit_;
 };
 
+// A text the program puts into a line edit shows from its start, as the system's edit shows it, not
+// scrolled to its end where Qt leaves the cursor.
+void ShowFromStart(QLineEdit* edit, const QString& text) {
+  edit->setText(text);
+  edit->setCursorPosition(0);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------------
@@ -252,7 +259,7 @@ void TEdit::TakeShownText(const QString& Text) { SetText(holdsFileName_ ? FileNa
 void TEdit::SetHoldsFileName(bool Value) {
   holdsFileName_ = Value;
   if (auto* edit = static_cast<QLineEdit*>(WidgetIfAllocated(this))) {
-    edit->setText(ShownText());
+    ShowFromStart(edit, ShownText());
     RefuseUnmappedChars(edit, RefusesUnmappedChars());
   }
 }
@@ -261,7 +268,7 @@ void TEdit::CreateWnd() {
   auto* edit = static_cast<QLineEdit*>(WidgetOf(this));
   TWidgetRelay::Attach(this);
   edit->installEventFilter(new TEditInput(this, edit));
-  edit->setText(ShownText());
+  ShowFromStart(edit, ShownText());
   edit->setReadOnly(readOnly_);
   if (maxLength_ > 0) edit->setMaxLength(maxLength_);
   edit->setEchoMode(passwordChar_ ? QLineEdit::Password : QLineEdit::Normal);
@@ -309,7 +316,7 @@ void TEdit::WndProc(TMessage& Message) {
 void TEdit::TextChanged() {
   if (auto* edit = static_cast<QLineEdit*>(WidgetIfAllocated(this))) {
     const QString text = ShownText();
-    if (edit->text() != text) edit->setText(text);
+    if (edit->text() != text) ShowFromStart(edit, text);
   }
   Change();
 }
