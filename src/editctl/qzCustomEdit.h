@@ -244,6 +244,8 @@ class TqzCustomEdit : public TCustomControl {
   virtual bool GetReadOnly() const;
   virtual void SetReadOnly(bool Value);
   bool ReadOnly() const { return GetReadOnly(); }
+  // True, with a beep, when the text is read-only: a change asked for by a key or a command is refused.
+  bool RefusedAsReadOnly() const;
 
   // --- Options and properties ----------------------------------------------------------------------
   TqzEditorOptions Options() const { return options_; }

@@ -71,6 +71,7 @@ void TqzCustomEdit::CopyToClipboard() {
 
 void TqzCustomEdit::CutToClipboard() {
   if (!SelectionAvailable()) return;
+  if (RefusedAsReadOnly()) return;
   CopyToClipboard();
   BeginUpdate();
   const TUpdateGuard release(this);
@@ -85,6 +86,7 @@ bool TqzCustomEdit::CanPaste() const {
 }
 
 void TqzCustomEdit::PasteFromClipboard() {
+  if (RefusedAsReadOnly()) return;
   TUnmappedChars unmapped;
   if (Clipboard()->HasFormat(BlockFormat)) {
     const TClipboard::TBytes block = Clipboard()->GetFormatBytes(BlockFormat);  // a whole file is not copied
@@ -393,10 +395,10 @@ void TqzCustomEdit::WMImeComposition(TMessage& Message) {
   TCustomControl::WndProc(Message);
 }
 
-// Typed or composed characters the code page lacks are refused aloud where the editor would have taken
-// them: a read-only editor takes none.
+// Typed or composed characters the code page lacks are refused aloud; a read-only editor refuses them
+// as it refuses every character, with a beep and nothing more.
 void TqzCustomEdit::CMUnmappedChars(TMessage& Message) {
-  if (ReadOnly()) return;
+  if (RefusedAsReadOnly()) return;
   TUnmappedChars chars;
   chars.Count = static_cast<std::size_t>(Message.WParam);
   chars.First = static_cast<char32_t>(Message.LParam);

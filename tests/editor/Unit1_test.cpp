@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -46,6 +47,7 @@
 #include "vcl/Registry.h"
 #include "win/CodePage.h"
 #include "win/ScrollBars.h"
+#include "win/WinUser.h"
 #include "win/RegistryStore.h"
 
 using namespace Corvane;
@@ -714,6 +716,51 @@ TEST_F(Unit1Test, AUtf8FileWithCharactersTheCodePageLacksOpensReadOnlyAndIsNever
   form->Open(Path("fits.pl"), false);
   EXPECT_FALSE(form->Editor->ReadOnly());
   EXPECT_EQ(answers.asked.size(), 4u) << answers.Texts();
+}
+
+// A read-only text says so in the status bar's mode panel, and every key it refuses beeps once, as a
+// refused character does; keys that only move still move, silently.
+TEST_F(Unit1Test, AReadOnlyTextSaysSoAndBeepsAtEachKeyItRefuses) {
+  const std::string name = Path("held.pl");
+  WriteFile(name, "# Привет 中文 é\nprint 1;\n");
+  SetCommandLine({name});
+  Answers answers;
+  TForm1* form = Start();
+  ASSERT_TRUE(corvane::test::PumpUntil([&] { return !answers.asked.empty(); }));
+  ASSERT_TRUE(form->Editor->ReadOnly());
+  EXPECT_EQ(form->StatusBar1->Panels()->Items(2)->Text(), "Read-only");
+  QGuiApplication::clipboard()->setText("pasted");
+  QWidget* editor = WidgetOf(form->Editor);
+  const std::string text = form->Editor->Text();
+  const struct {
+    const char* name;
+    std::function<void()> key;
+    int beeps;
+  } keys[] = {
+      {"x", [&] { corvane::test::Type(editor, "x"); }, 1},
+      {"ж", [&] { corvane::test::TypeText(editor, QString::fromUtf8("ж")); }, 1},
+      {"é", [&] { corvane::test::TypeText(editor, QString::fromUtf8("é")); }, 1},
+      {"Delete", [&] { corvane::test::Press(editor, Qt::Key_Delete); }, 1},
+      {"Backspace", [&] { corvane::test::Press(editor, Qt::Key_Backspace); }, 1},
+      {"Return", [&] { corvane::test::Press(editor, Qt::Key_Return); }, 1},
+      {"Tab", [&] { corvane::test::Press(editor, Qt::Key_Tab); }, 1},
+      {"Ctrl+V", [&] { corvane::test::Keys(editor, "Ctrl+V"); }, 1},
+      {"Ctrl+Y", [&] { corvane::test::Keys(editor, "Ctrl+Y"); }, 1},
+      {"Right", [&] { corvane::test::Press(editor, Qt::Key_Right); }, 0},
+      {"Ctrl+C", [&] { corvane::test::Keys(editor, "Ctrl+C"); }, 0},
+  };
+  for (const auto& k : keys) {
+    const int before = MessageBeepCount();
+    k.key();
+    EXPECT_EQ(MessageBeepCount() - before, k.beeps) << k.name;
+    EXPECT_EQ(form->Editor->Text(), text) << k.name;
+  }
+  EXPECT_EQ(form->Editor->CaretX(), 2);  // the one key that moves moved
+
+  WriteFile(Path("fits.pl"), "# привет\n");
+  form->Open(Path("fits.pl"), false);
+  EXPECT_FALSE(form->Editor->ReadOnly());
+  EXPECT_EQ(form->StatusBar1->Panels()->Items(2)->Text(), "Insert");
 }
 
 // A read that fails part of the way through, or a file that another program cuts shorter while it is
