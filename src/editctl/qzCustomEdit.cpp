@@ -126,6 +126,7 @@ void CheckLineLengths(std::string_view text) {
 
 int TqzEditList::Add(const std::string& S) {
   TListUpdate update(this);
+  ownLines_.reset();
   const int index = TStringList::Add(S);
   Fire(OnAdded);
   return index;
@@ -133,17 +134,20 @@ int TqzEditList::Add(const std::string& S) {
 
 void TqzEditList::AddStrings(TStrings* Strings) {
   TListUpdate update(this);
+  ownLines_.reset();
   for (int i = 0; i < Strings->Count(); ++i) TStringList::Add(Strings->Get(i));
   Fire(OnStringsLoaded);
 }
 
 void TqzEditList::Assign(TPersistent* Source) {
   TLoadLock lock(this);
+  ownLines_.reset();
   TStringList::Assign(Source);
 }
 
 void TqzEditList::Clear() {
   TListUpdate update(this);
+  ownLines_.reset();
   Fire(OnCleared);
   TStringList::Clear();
   if (loadLock_ == 0 && Count() == 0) Add("");
@@ -151,6 +155,7 @@ void TqzEditList::Clear() {
 
 void TqzEditList::Delete(int Index) {
   TListUpdate update(this);
+  ownLines_.reset();
   // The list never loses its last line: deleting it empties it.
   if (Index == 0 && Count() == 1) {
     Fire(OnPutting, 0);
@@ -164,12 +169,14 @@ void TqzEditList::Delete(int Index) {
 
 void TqzEditList::Insert(int Index, const std::string& S) {
   TListUpdate update(this);
+  ownLines_.reset();
   TStringList::Insert(Index, S);
   Fire(OnInserted, Index);
 }
 
 int TqzEditList::InsertLines(int Index, std::string_view Text) {
   TListUpdate update(this);
+  ownLines_.reset();
   const int count = TStringList::InsertLines(Index, Text);
   if (count > 0) Fire(OnLinesInserted, Index, count);
   return count;
@@ -178,6 +185,7 @@ int TqzEditList::InsertLines(int Index, std::string_view Text) {
 void TqzEditList::DeleteLines(int Index, int Number) {
   if (Number <= 0) return;
   TListUpdate update(this);
+  ownLines_.reset();
   // The list never loses its last line: deleting them all empties the first.
   if (Index == 0 && Number >= Count()) {
     Fire(OnDeleting, 1, Number - 1);
@@ -197,6 +205,7 @@ void TqzEditList::LoadFromStream(TStream* Stream) {
                               static_cast<long long>(kMaxTextLength)));
   TLoadLock lock(this);
   TListUpdate update(this);
+  const std::int64_t start = Stream->Position();
   // Read before anything changes, so that a failing stream leaves the list as it was.
   TTextBuffer text = TTextBuffer::ReadFrom(Stream);
   const TDecodedText decoded = DecodeText(text);
@@ -207,6 +216,7 @@ void TqzEditList::LoadFromStream(TStream* Stream) {
   TakeLineBreaksFrom(text.View());
   if (!OnStringsLoaded) {
     SetText(std::move(text));
+    KeepOwnText(Stream, start, decoded.byteOrderMark);
     return;
   }
   // One full rescan at the end instead of a scan per added line.
@@ -216,11 +226,39 @@ void TqzEditList::LoadFromStream(TStream* Stream) {
     TScopeGuard restore([&] { OnAdded = added; });
     SetText(std::move(text));
   }
+  KeepOwnText(Stream, start, decoded.byteOrderMark);
   Fire(OnStringsLoaded);
 }
 
+// The stream is read again only for such a text: most texts fit the code page and need no second copy.
+void TqzEditList::KeepOwnText(TStream* Stream, std::int64_t Start, bool ByteOrderMark) {
+  if (lackingLine_ < 0) return;
+  Stream->SetPosition(Start);
+  TTextBuffer own = TTextBuffer::ReadFrom(Stream);
+  if (ByteOrderMark) {
+    constexpr size_t kMarkSize = 3;
+    std::memmove(own.Data(), own.Data() + kMarkSize, own.View().size() - kMarkSize);
+    own.Shrink(own.View().size() - kMarkSize);
+  }
+  auto lines = std::make_unique<TStringList>();
+  lines->SetText(std::move(own));
+  // Both are cut at the same line ends, each character one byte in the code page.
+  if (lines->Count() == Count()) ownLines_ = std::move(lines);
+}
+
+std::u32string TqzEditList::LineChars(int Index) const {
+  return ownLines_ ? Utf8ToUnicode(ownLines_->GetRef(Index)) : AnsiToUnicode(Get(Index));
+}
+
+std::string TqzEditList::LineUtf8(int Index) const {
+  return ownLines_ ? ownLines_->Get(Index) : AnsiToUtf8(Get(Index));
+}
+
+std::string TqzEditList::TextUtf8() const { return ownLines_ ? ownLines_->Text() : AnsiToUtf8(Text()); }
+
 void TqzEditList::Put(int Index, const std::string& S) {
   TListUpdate update(this);
+  ownLines_.reset();
   if (Index >= 0 && Index < Count()) Fire(OnPutting, Index);
   TStringList::Put(Index, S);
   Fire(OnPutted, Index);
@@ -230,6 +268,7 @@ void TqzEditList::SetText(const std::string& Text) { SetText(TTextBuffer(Text));
 
 void TqzEditList::SetText(TTextBuffer&& Text) {
   TListUpdate update(this);
+  ownLines_.reset();
   {
     // Without the lock the base's Clear would leave the empty line in front of the new text.
     TLoadLock lock(this);

@@ -58,6 +58,8 @@ void TqzCustomEdit::CopyToClipboard() {
     Clipboard()->Clear();
     Clipboard()->SetFormatData(CF_TEXT, block, 1);
     Clipboard()->SetFormatData(BlockFormat, block, 0);
+    // Other programs get the characters the code page lacks too, where the text keeps them.
+    if (Lines()->KeepsOwnText()) Clipboard()->SetFormatData(CF_UNICODETEXT, SelTextUtf8());
   } catch (const Exception&) {
     failed = true;
   }

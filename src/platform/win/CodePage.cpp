@@ -252,6 +252,20 @@ size_t Utf8ToAnsiInPlace(char* Text, size_t Size, size_t& FirstLacking) {
   return out;
 }
 
+std::u32string Utf8ToUnicode(std::string_view utf8) {
+  std::u32string out;
+  out.reserve(utf8.size());
+  for (size_t i = 0; i < utf8.size();) out += NextUtf8(utf8, i);
+  return out;
+}
+
+std::string UnicodeToUtf8(std::u32string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char32_t u : text) AppendUtf8(out, u);
+  return out;
+}
+
 bool IsValidUtf8(std::string_view text) {
   size_t i = AsciiPrefix(text);
   while (i < text.size()) {
