@@ -14,6 +14,7 @@
 #include "vcl/Clipbrd.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"
+#include "win/CodePage.h"
 #include "win/DropFiles.h"
 #include "win/Gdi.h"
 #include "win/Imm.h"
@@ -93,6 +94,10 @@ void TqzCustomEdit::PasteFromClipboard() {
   if (Clipboard()->HasFormat(BlockFormat)) {
     const TClipboard::TBytes block = Clipboard()->GetFormatBytes(BlockFormat);  // a whole file is not copied
     PasteBlock(block.Data);
+    // A copy of a text that keeps characters the code page lacks goes in with the '?' it shows for them.
+    if (Clipboard()->HasFormat(CF_UNICODETEXT))
+      for (char32_t u : Utf8ToUnicode(Clipboard()->GetFormatData(CF_UNICODETEXT)))
+        if (unsigned char c = 0; !UnicodeToAnsiChar(u, c)) unmapped.Add(u);
   } else if (Clipboard()->HasFormat(CF_TEXT)) {
     PasteText(Clipboard()->AsText(unmapped));
   }

@@ -19,6 +19,7 @@
 #include "vcl/Canvas.h"
 #include "vcl/Forms.h"
 #include "vcl/ImgList.h"
+#include "win/CodePage.h"
 #include "win/DropFiles.h"
 
 namespace {
@@ -182,6 +183,47 @@ TEST_F(Editor, OddBytesAndLineEndsLoadAndReadBackWhole) {
     edit.Perform(WM_PAINT, reinterpret_cast<WPARAM>(picture.Handle()));
     EXPECT_FALSE(recorded.Records().empty());
   }
+}
+
+// A UTF-8 text holding characters the code page lacks shows '?' for them and keeps its own characters
+// line for line (after a byte order mark, under any line ends); the first change of any kind lets them
+// go, so nothing copied, printed or exported afterwards mixes the old characters with the new lines.
+TEST_F(Editor, ATextKeepsItsOwnCharactersUntilItsFirstChange) {
+  const std::string file = "\xEF\xBB\xBF# é 中\r\nж\rb";
+  const struct {
+    const char* name;
+    std::function<void(TqzEditList&)> change;
+  } changes[] = {
+      {"Put", [](TqzEditList& l) { l.Put(1, "x"); }},
+      {"Insert", [](TqzEditList& l) { l.Insert(2, "x"); }},
+      {"Add", [](TqzEditList& l) { l.Add("x"); }},
+      {"Delete", [](TqzEditList& l) { l.Delete(2); }},
+      {"InsertLines", [](TqzEditList& l) { l.InsertLines(2, "x\r\ny"); }},
+      {"DeleteLines", [](TqzEditList& l) { l.DeleteLines(1, 2); }},
+      {"SetText", [](TqzEditList& l) { l.SetText("# ? ?"); }},
+      {"Clear", [](TqzEditList& l) { l.Clear(); }},
+  };
+  for (const auto& c : changes) {
+    SCOPED_TRACE(c.name);
+    TTestEdit edit;
+    TStringStream in(file);
+    edit.Lines()->LoadFromStream(&in);
+    TqzEditList& lines = *edit.Lines();
+    ASSERT_EQ(LinesOf(lines), (std::vector<std::string>{"# ? ?", "\xE6", "b"}));
+    EXPECT_TRUE(lines.KeepsOwnText());
+    EXPECT_EQ(lines.LineChars(0), U"# é 中");
+    EXPECT_EQ(lines.LineUtf8(1), "ж");
+    EXPECT_EQ(lines.TextUtf8(), "# é 中\r\nж\r\nb\r\n");
+    c.change(lines);
+    EXPECT_FALSE(lines.KeepsOwnText());
+    EXPECT_EQ(lines.LineChars(0), AnsiToUnicode(lines.Get(0)));
+  }
+  // A text the code page holds whole keeps no second copy.
+  TTestEdit edit;
+  TStringStream in("# ж\n");
+  edit.Lines()->LoadFromStream(&in);
+  EXPECT_FALSE(edit.Lines()->KeepsOwnText());
+  EXPECT_EQ(edit.Lines()->LineChars(0), U"# ж");
 }
 
 // ---------------------------------------------------------------------------------------------------

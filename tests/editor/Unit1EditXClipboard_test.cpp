@@ -141,6 +141,14 @@ TEST_F(Unit1EditXClipboard, AReadOnlyFileCopiesItsOwnCharactersToOtherPrograms) 
     c.copy();
     EXPECT_EQ(corvane::test::XClip({"-o"}).toStdString(), c.text);
   }
+  // Pasted back into an editable text, they come as the '?' the editor showed, and are told of.
+  corvane::test::Keys(editor, "Ctrl+A, Ctrl+C, Ctrl+N");
+  ASSERT_FALSE(form_->Editor->ReadOnly());
+  const int beeps = MessageBeepCount();
+  corvane::test::Keys(editor, "Ctrl+A, Ctrl+V");
+  EXPECT_EQ(form_->Editor->Lines()->Get(0), "# \xCF\xF0\xE8\xE2\xE5\xF2 ?? ?");
+  EXPECT_EQ(form_->StatusBar1->SimpleText(), "Pasted as \"?\": 3 characters not in Windows-1251, the first U+4E2D");
+  EXPECT_EQ(MessageBeepCount() - beeps, 1);
 }
 
 }  // namespace
