@@ -112,8 +112,8 @@ class TqzEditList : public TStringList {
   void Insert(int Index, const std::string& S) override;
   int InsertLines(int Index, std::string_view Text) override;
   void DeleteLines(int Index, int Number) override;
-  // A stream of valid UTF-8 sets Encoding to UTF-8 and is converted to the code page; any other keeps
-  // its bytes and sets it to the code page. ETextTooLong for a stream longer than kMaxTextLength
+  // A stream of valid UTF-8, or of UTF-16 after its byte order mark, sets Encoding to it and is
+  // converted to the code page; any other keeps its bytes and sets it to the code page. ETextTooLong for a stream longer than kMaxTextLength
   // (refused before it is read) or a line longer than kMaxLineLength; the list stays as it was.
   void LoadFromStream(TStream* Stream) override;
   // The line (from 0) of the first character the last stream read held that the code page lacks (a '?'
@@ -159,9 +159,9 @@ class TqzEditList : public TStringList {
   void Changing() override;
 
  private:
-  // Keeps Text's own characters, line for line, when the stream read from Start held some the code
+  // Keeps the text's own characters, line for line, when the stream read from Start held some the code
   // page lacks.
-  void KeepOwnText(TStream* Stream, std::int64_t Start, bool ByteOrderMark);
+  void KeepOwnText(TStream* Stream, std::int64_t Start);
 
   int loadLock_ = 0;
   int lackingLine_ = -1;

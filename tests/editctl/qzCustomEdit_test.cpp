@@ -226,6 +226,47 @@ TEST_F(Editor, ATextKeepsItsOwnCharactersUntilItsFirstChange) {
   EXPECT_EQ(edit.Lines()->LineChars(0), U"# ж");
 }
 
+// A text read after a UTF-16 byte order mark is UTF-16 only where its bytes are UTF-16 and it holds the
+// zero bytes every ASCII character of it has; otherwise its bytes stay as they are, as any file's that
+// is not UTF-8. Either way a save writes back the bytes read.
+TEST_F(Editor, AUtf16TextIsReadAsItsCharactersOnlyWhereItIsOne) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    TTextEncoding encoding;
+    std::vector<std::string> lines;
+    int lackingLine;
+  } cases[] = {
+      {"little-endian", std::string("\xFF\xFE" "a\0\x16\x04\r\0\n\0", 10), teUtf16LE, {"a\xC6"}, -1},
+      {"big-endian", std::string("\xFE\xFF\0a\0\n\0\xE9\x4E\x2D", 10), teUtf16BE, {"a", "??"}, 1},
+      {"a pair of surrogates", std::string("\xFF\xFE" "a\0\x3D\xD8\x00\xDE", 8), teUtf16LE, {"a?"}, 0},
+      {"the mark alone", "\xFF\xFE", teUtf16LE, {""}, -1},
+      {"an odd count of bytes", std::string("\xFF\xFE" "a\0b", 5), teCodePage, {std::string("\xFF\xFE" "a\0b", 5)}, -1},
+      {"a surrogate alone", std::string("\xFF\xFE" "a\0\x3D\xD8", 6), teCodePage, {std::string("\xFF\xFE" "a\0\x3D\xD8", 6)}, -1},
+      {"Windows-1251 beginning with ya yu", "\xFF\xFE\xE0\xE1", teCodePage, {"\xFF\xFE\xE0\xE1"}, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TTestEdit edit;
+    TStringStream in(c.bytes);
+    edit.Lines()->LoadFromStream(&in);
+    TqzEditList& lines = *edit.Lines();
+    EXPECT_EQ(lines.Encoding, c.encoding);
+    EXPECT_EQ(LinesOf(lines), c.lines);
+    EXPECT_EQ(lines.LackingLine(), c.lackingLine);
+    TStringStream out;
+    lines.SaveToStream(&out);
+    if (c.lackingLine < 0) {
+      EXPECT_EQ(out.DataString(), c.bytes);
+    }
+  }
+  // The characters the code page lacks are kept beside the lines.
+  TTestEdit edit;
+  TStringStream in(std::string("\xFE\xFF\0a\0\n\0\xE9\x4E\x2D", 10));
+  edit.Lines()->LoadFromStream(&in);
+  EXPECT_EQ(edit.Lines()->LineChars(1), U"é中");
+}
+
 // ---------------------------------------------------------------------------------------------------
 // Range rule
 

@@ -112,6 +112,18 @@ void TypeIntoNextFileDialog(const std::string& name, bool& shown) {
                                       });
 }
 
+// The text in UTF-16 after its byte order mark.
+std::string Utf16(std::u16string_view text, bool bigEndian) {
+  std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+  for (char16_t unit : text) {
+    const char high = static_cast<char>(unit >> 8);
+    const char low = static_cast<char>(unit & 0xFF);
+    bytes += bigEndian ? high : low;
+    bytes += bigEndian ? low : high;
+  }
+  return bytes;
+}
+
 class Unit1Test : public corvane::test::MainWindowTest {
  protected:
   // File, Reopen, then the entry's number, with the keys a user presses in the active window.
@@ -617,6 +629,11 @@ TEST_F(Unit1Test, FilesKeepTheirEncodingThroughOpenEditAndSave) {
       {"ascii.pl", Way::OpenDialog, "print 1;\n", "print 1;", "жёprint 1;\n"},
       {"bom.pl", Way::OpenDialog, "\xEF\xBB\xBFprint \"Ёж\";\n", "print \"\xA8\xE6\";", "\xEF\xBB\xBFжёprint \"Ёж\";\n"},
       {"empty.pl", Way::CommandLine, "", "", "жё"},
+      // UTF-16 after its byte order mark, in either byte order: shown as its characters, written back in
+      // it, the bytes of the lines not edited untouched.
+      {"utf16le.pl", Way::OpenDialog, Utf16(u"# привет\r\nprint 1;\r\n", false), "# \xEF\xF0\xE8\xE2\xE5\xF2",
+       Utf16(u"жё# привет\r\nprint 1;\r\n", false)},
+      {"utf16be.pl", Way::CommandLine, Utf16(u"# Ёж\nprint 1;", true), "# \xA8\xE6", Utf16(u"жё# Ёж\nprint 1;", true)},
   };
   for (const auto& c : cases) {
     const std::string name = Path(c.name);

@@ -164,8 +164,10 @@ void SetFileReadFault(TFileReadFault Fault);
 // ---------------------------------------------------------------------------------------------------
 // String lists
 
-// How a file's text is written: the code page's bytes as they are, or UTF-8.
-enum TTextEncoding { teCodePage, teUtf8 };
+// How a file's text is written: the code page's bytes as they are, UTF-8, or UTF-16 in either byte order.
+enum TTextEncoding { teCodePage, teUtf8, teUtf16LE, teUtf16BE };
+// The bytes that mark a text as written in the encoding ("" for the code page).
+std::string ByteOrderMarkOf(TTextEncoding Encoding);
 
 class TStrings : public TPersistent {
  public:
@@ -215,10 +217,11 @@ class TStrings : public TPersistent {
   // written back with the line ends it came with.
   std::string LineBreak = "\n";
   bool TrailingLineBreak = true;
-  // The encoding SaveToStream writes the lines in; the lines themselves are in the code page. UTF-8
-  // converts each line as it goes out. The editor's lines take it from the file they read.
+  // The encoding SaveToStream writes the lines in; the lines themselves are in the code page. UTF-8 and
+  // UTF-16 convert each line (and the line break) as it goes out. The editor's lines take it from the
+  // file they read.
   TTextEncoding Encoding = teCodePage;
-  // Whether UTF-8 goes out after a byte order mark, as the file read had it.
+  // Whether the text goes out after its encoding's byte order mark, as the file read had it.
   bool ByteOrderMark = false;
 
   virtual void LoadFromStream(TStream* Stream);
