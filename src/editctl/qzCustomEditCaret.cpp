@@ -7,10 +7,10 @@
 #include "editctl/qzCustomEdit.h"
 #include "editctl/qzUndoList.h"
 #include "highlight/qzHighlighter.h"
+#include "vcl/Caret.h"
+#include "vcl/CodePage.h"
 #include "vcl/SysUtils.h"
-#include "win/Caret.h"
 #include "win/CharType.h"
-#include "win/CodePage.h"
 #include "win/HintWindow.h"
 #include "win/ScrollBars.h"
 

@@ -7,7 +7,7 @@
 #include "editctl/qzSupportProcs.h"
 #include "highlight/qzHighlighter.h"
 #include "vcl/SysUtils.h"
-#include "win/WinUser.h"
+#include "vcl/WinUser.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 
 #include "qzCustomEdit.h"
 #include "highlight/qzHighlighter.h"
+#include "vcl/CodePage.h"
 #include "vcl/DateTimes.h"
+#include "vcl/Gdi.h"
 #include "vcl/Printers.h"
 #include "vcl/SysUtils.h"
-#include "win/CodePage.h"
-#include "win/Gdi.h"
 
 std::string ExpandPrintPlaceholders(const std::string& Line, const TqzPrintPlaceholders& Values) {
   std::string out;

@@ -16,11 +16,11 @@
 #include "support/RegTools.h"
 #include "vcl/Application.h"
 #include "vcl/Clipbrd.h"
-#include "win/CodePage.h"
-#include "win/FileNames.h"
-#include "win/ReplaceFile.h"
+#include "vcl/CodePage.h"
+#include "vcl/FileNames.h"
+#include "vcl/ReplaceFile.h"
 #include "win/Shell.h"
-#include "win/WinUser.h"
+#include "vcl/WinUser.h"
 
 namespace Corvane {
 

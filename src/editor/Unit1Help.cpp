@@ -4,9 +4,9 @@
 #include "support/LCDate.h"
 #include "vcl/Application.h"
 #include "vcl/DateTimes.h"
-#include "win/FileNames.h"
+#include "vcl/FileNames.h"
+#include "vcl/WinUser.h"
 #include "win/Shell.h"
-#include "win/WinUser.h"
 
 namespace Corvane {
 

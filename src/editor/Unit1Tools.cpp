@@ -9,8 +9,8 @@
 #include "editor/Unit1.h"
 #include "support/RegTools.h"
 #include "vcl/Clipbrd.h"
+#include "vcl/WinUser.h"
 #include "win/Shell.h"
-#include "win/WinUser.h"
 
 namespace Corvane {
 

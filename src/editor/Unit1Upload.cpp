@@ -3,8 +3,8 @@
 #include "editor/Unit1.h"
 #include "vcl/Application.h"
 #include "vcl/Dialogs.h"
+#include "vcl/WinUser.h"
 #include "win/Shell.h"
-#include "win/WinUser.h"
 
 namespace Corvane {
 

@@ -7,10 +7,10 @@
 #include "support/RecentList.h"
 #include "support/RegTools.h"
 #include "vcl/Application.h"
-#include "win/FileNames.h"
-#include "win/ReplaceFile.h"
+#include "vcl/FileNames.h"
+#include "vcl/ReplaceFile.h"
 #include "win/Shell.h"
-#include "win/WinUser.h"
+#include "vcl/WinUser.h"
 
 namespace Corvane {
 

@@ -7,9 +7,9 @@
 #include "vcl/Graphics.h"
 #include "vcl/Registry.h"
 #include "vcl/SysUtils.h"
-#include "win/Kernel.h"
+#include "vcl/WinUser.h"
+#include "vcl/Kernel.h"
 #include "win/Shell.h"
-#include "win/WinUser.h"
 
 namespace {
 

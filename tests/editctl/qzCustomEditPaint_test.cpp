@@ -10,8 +10,8 @@
 #include "editctl/qzCustomEdit.h"
 #include "editctl/qzSupportClasses.h"
 #include "editctl/uTextDrawer.h"
+#include "vcl/Gdi.h"
 #include "vcl/ImgList.h"
-#include "win/Gdi.h"
 
 namespace {
 

@@ -17,10 +17,10 @@
 #include "editctl/uTextDrawer.h"
 #include "qt/QtSide.h"
 #include "vcl/Canvas.h"
+#include "vcl/CodePage.h"
+#include "vcl/DropFiles.h"
 #include "vcl/Forms.h"
 #include "vcl/ImgList.h"
-#include "win/CodePage.h"
-#include "win/DropFiles.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include "common/Unprivileged.h"
 #include "common/VirtualDisplay.h"
 #include "support/RegTools.h"
+#include "vcl/RegistryStore.h"
 #include "vcl/SysUtils.h"
-#include "win/RegistryStore.h"
 
 namespace fs = std::filesystem;
 

@@ -20,8 +20,8 @@
 #include "qt/QtSide.h"
 #include "support/RegTools.h"
 #include "vcl/Application.h"
+#include "vcl/WinUser.h"
 #include "win/Shell.h"
-#include "win/WinUser.h"
 
 using namespace Corvane;
 

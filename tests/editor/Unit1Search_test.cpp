@@ -29,7 +29,7 @@
 #include "support/RegTools.h"
 #include "vcl/Application.h"
 #include "vcl/Dialogs.h"
-#include "win/Gdi.h"
+#include "vcl/Gdi.h"
 
 using namespace Corvane;
 

@@ -15,6 +15,7 @@
 #include "qt/QtSide.h"
 #include "support/RecentList.h"
 #include "vcl/Dialogs.h"
+#include "vcl/FileNames.h"
 #include "win/Shell.h"
 
 using namespace Corvane;

@@ -44,11 +44,11 @@
 #include "support/RegTools.h"
 #include "vcl/Application.h"
 #include "vcl/Classes.h"
+#include "vcl/CodePage.h"
 #include "vcl/Registry.h"
-#include "win/CodePage.h"
+#include "vcl/RegistryStore.h"
+#include "vcl/WinUser.h"
 #include "win/ScrollBars.h"
-#include "win/WinUser.h"
-#include "win/RegistryStore.h"
 
 using namespace Corvane;
 

@@ -14,10 +14,10 @@
 #include "common/TempRegistry.h"
 #include "common/TestFiles.h"
 #include "vcl/Classes.h"
-#include "win/Registry.h"
-#include "win/ReplaceFile.h"
+#include "vcl/WinReg.h"
+#include "vcl/ReplaceFile.h"
 #include "win/Shell.h"
-#include "win/WinUser.h"
+#include "vcl/WinUser.h"
 
 namespace {
 

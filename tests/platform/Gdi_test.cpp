@@ -1,4 +1,4 @@
-#include "win/Gdi.h"
+#include "vcl/Gdi.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,8 @@
-#include "win/RegistryStore.h"
+#include "vcl/RegistryStore.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -10,11 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "common/ChildHelpers.h"
 #include "common/SettingsLock.h"
 #include "common/TempRegistry.h"
 #include "common/TestFiles.h"
 #include "common/Unprivileged.h"
-#include "win/Registry.h"
+#include "vcl/WinReg.h"
 
 namespace {
 
@@ -352,27 +354,34 @@ TEST(RegistryStoreTest, AStoreLockedDuringTheSessionGoesOnWithItsSettingsAsTheyA
 constexpr int kWriters = 6;
 constexpr int kRounds = 200;
 
-TEST(RegistryConcurrencyChild, Writer) {
+// One of the writers, in a process of its own; the exit code says whether each write and read went through.
+int RegistryWriter() {
   const char* id = std::getenv("CORVANE_REGISTRY_WRITER");
-  if (!id) GTEST_SKIP() << "started by RegistryStoreTest.ProcessesWritingAtOnceLoseNothing";
+  if (!id) return 2;
   const std::string own = std::string("Software\\Writer") + id;
   for (int round = 0; round < kRounds; ++round) {
     const std::string value = std::to_string(round);
-    ASSERT_EQ(WriteString(HKEY_CURRENT_USER, own, "Round", value), ERROR_SUCCESS);
-    ASSERT_EQ(WriteString(HKEY_CURRENT_USER, own + "\\Values", "V" + value, value), ERROR_SUCCESS);
-    ASSERT_EQ(WriteString(HKEY_CURRENT_USER, "Software\\Shared", "Last", std::string(id) + ":" + value), ERROR_SUCCESS);
-    ASSERT_EQ(WriteString(HKEY_CURRENT_USER, "Software\\Shared", std::string("Writer") + id, value), ERROR_SUCCESS);
-    ASSERT_EQ(ReadString(HKEY_CURRENT_USER, own, "Round"), value);
+    const bool written =
+        WriteString(HKEY_CURRENT_USER, own, "Round", value) == ERROR_SUCCESS &&
+        WriteString(HKEY_CURRENT_USER, own + "\\Values", "V" + value, value) == ERROR_SUCCESS &&
+        WriteString(HKEY_CURRENT_USER, "Software\\Shared", "Last", std::string(id) + ":" + value) == ERROR_SUCCESS &&
+        WriteString(HKEY_CURRENT_USER, "Software\\Shared", std::string("Writer") + id, value) == ERROR_SUCCESS;
+    if (!written || ReadString(HKEY_CURRENT_USER, own, "Round") != value) {
+      std::fprintf(stderr, "writer %s failed in round %d\n", id, round);
+      return 1;
+    }
   }
+  return 0;
 }
+const bool kRegistryWriterRegistered = corvane::test::RegisterChildHelper("RegistryWriter", &RegistryWriter);
 
 TEST(RegistryStoreTest, ProcessesWritingAtOnceLoseNothing) {
   TempRegistry registry;
   const std::string self = fs::read_symlink("/proc/self/exe").string();
   std::string script = "pids=''; for i in";
   for (int i = 1; i <= kWriters; ++i) script += " " + std::to_string(i);
-  script += "; do CORVANE_REGISTRY='" + registry.File() + "' CORVANE_REGISTRY_WRITER=$i '" + self +
-            "' --gtest_filter=RegistryConcurrencyChild.Writer > '" + registry.Folder() +
+  script += "; do CORVANE_REGISTRY='" + registry.File() + "' CORVANE_REGISTRY_WRITER=$i " +
+            corvane::test::kChildHelperVariable + "=RegistryWriter '" + self + "' > '" + registry.Folder() +
             "/writer'$i.log 2>&1 & pids=\"$pids $!\"; done; rc=0; for p in $pids; do wait $p || rc=1; done; exit $rc";
   ASSERT_EQ(std::system(script.c_str()), 0) << "a writer failed; see " << registry.Folder();
 

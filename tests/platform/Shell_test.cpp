@@ -11,7 +11,8 @@
 #include "common/TempRegistry.h"
 #include "common/TestApp.h"
 #include "support/RegTools.h"
-#include "win/Kernel.h"
+#include "vcl/SysUtils.h"
+#include "vcl/Kernel.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "common/VirtualDisplay.h"
 #include "support/RegTools.h"
 #include "uploader/Unit1.h"
-#include "win/RegistryStore.h"
+#include "vcl/RegistryStore.h"
 
 using namespace Uploader;
 

@@ -12,7 +12,7 @@
 #include <cstring>
 #include <vector>
 
-#include "win/FileNames.h"
+#include "vcl/FileNames.h"
 
 namespace {
 

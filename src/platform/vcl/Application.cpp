@@ -17,10 +17,10 @@
 
 #include "qt/QtConvert.h"
 #include "qt/QtSide.h"
+#include "vcl/CodePage.h"
 #include "vcl/Dialogs.h"
 #include "vcl/Forms.h"
-#include "win/CodePage.h"
-#include "win/RegistryStore.h"
+#include "vcl/RegistryStore.h"
 
 namespace {
 TApplication& TheApplication() {

@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
+#include "vcl/CodePage.h"
 #include "vcl/Events.h"
 #include "vcl/Types.h"
-#include "win/CodePage.h"
 
 inline constexpr UINT CF_TEXT = 1;
 // The same text with characters the code page lacks, here in UTF-8; set beside CF_TEXT, it is what

@@ -23,12 +23,12 @@
 #include "qt/QtConvert.h"
 #include "qt/QtSide.h"
 #include "vcl/Application.h"
+#include "vcl/Caret.h"
+#include "vcl/CodePage.h"
+#include "vcl/DropFiles.h"
 #include "vcl/Forms.h"
-#include "win/Caret.h"
-#include "win/CodePage.h"
-#include "win/DropFiles.h"
-#include "win/Imm.h"
-#include "win/WinUser.h"
+#include "vcl/Imm.h"
+#include "vcl/WinUser.h"
 
 namespace {
 

@@ -26,9 +26,9 @@
 #include "qt/QtConvert.h"
 #include "qt/QtSide.h"
 #include "vcl/Application.h"
+#include "vcl/CodePage.h"
 #include "vcl/Forms.h"
 #include "vcl/Printers.h"
-#include "win/CodePage.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 
 #include "vcl/Events.h"
@@ -216,4 +217,9 @@ std::string GetCurrentDir() {
   // The system makes room for the whole name, however deep the folder.
   const std::unique_ptr<char, decltype(&std::free)> current(::getcwd(nullptr, 0), &std::free);
   return current ? std::string(current.get()) : std::string();
+}
+
+std::string GetModuleFileName() {
+  std::error_code ignored;
+  return std::filesystem::read_symlink("/proc/self/exe", ignored).string();
 }

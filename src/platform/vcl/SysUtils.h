@@ -68,6 +68,8 @@ bool DirectoryExists(const std::string& path);
 bool DeleteFile(const std::string& fileName);
 bool ForceDirectories(const std::string& path);
 std::string GetCurrentDir();  // whatever its length; "" when it cannot be read (errno says why)
+// The running program's full file name.
+std::string GetModuleFileName();
 
 // Sets a value for a scope and restores it when the scope ends, also by an exception.
 template <class T>

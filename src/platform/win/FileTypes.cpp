@@ -17,7 +17,7 @@
 
 #include "vcl/Classes.h"
 #include "vcl/SysUtils.h"
-#include "win/ReplaceFile.h"
+#include "vcl/ReplaceFile.h"
 
 namespace fs = std::filesystem;
 

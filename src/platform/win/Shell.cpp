@@ -14,7 +14,7 @@
 
 #include "qt/QtConvert.h"
 #include "vcl/SysUtils.h"
-#include "win/Kernel.h"
+#include "vcl/Kernel.h"
 #include "win/Process.h"
 
 namespace {
@@ -52,7 +52,6 @@ std::string DesktopTextEditor() {
   return FindProgram("xdg-open");
 }
 
-
 TShellHook SetShellHook(TShellHook hook) { return std::exchange(Hook(), std::move(hook)); }
 
 // Program, parameters, folder and addresses carry file names: they reach the process as the file
@@ -71,19 +70,4 @@ int ShellExecute(HWND, const std::string&, const std::string& file, const std::s
   }
   if (!FileExists(file) && !DirectoryExists(file)) return SE_ERR_FNF;
   return QDesktopServices::openUrl(QUrl::fromLocalFile(FileNameToQString(ExpandFileName(file)))) ? 33 : SE_ERR_NOASSOC;
-}
-
-std::string FileUrl(const std::string& path) {
-  static const char hex[] = "0123456789ABCDEF";
-  std::string url = "file://";
-  for (const unsigned char c : path) {
-    if (c <= ' ' || c >= 0x7f || c == '%' || c == '#' || c == '?' || c == '"') {
-      url += '%';
-      url += hex[c >> 4];
-      url += hex[c & 15];
-    } else {
-      url += static_cast<char>(c);
-    }
-  }
-  return url;
 }

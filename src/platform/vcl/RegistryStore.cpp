@@ -1,4 +1,4 @@
-#include "win/RegistryStore.h"
+#include "vcl/RegistryStore.h"
 
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -15,7 +15,7 @@
 #include <filesystem>
 #include <map>
 
-#include "win/Shell.h"
+#include "vcl/FileNames.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "win/Gdi.h"
+#include "vcl/Gdi.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -13,8 +13,8 @@
 
 #include "qt/QtConvert.h"
 #include "qt/QtSide.h"
+#include "vcl/CodePage.h"
 #include "vcl/Controls.h"
-#include "win/CodePage.h"
 
 // A font handle: the record it was made from and the system font that record resolves to.
 struct HFONT__ {
