@@ -139,7 +139,13 @@ TEST_F(Unit1EditXClipboard, AReadOnlyFileCopiesItsOwnCharactersToOtherPrograms) 
     corvane::test::XClip({"-i"}, QByteArray("before"));
     ASSERT_TRUE(corvane::test::PumpUntil([] { return QGuiApplication::clipboard()->text() == "before"; }));
     c.copy();
-    EXPECT_EQ(corvane::test::XClip({"-o"}).toStdString(), c.text);
+    // The X server hands the clipboard over once this program's claim reached it.
+    std::string pasted;
+    corvane::test::PumpUntil([&] {
+      pasted = corvane::test::XClip({"-o"}).toStdString();
+      return pasted != "before";
+    });
+    EXPECT_EQ(pasted, c.text);
   }
   // Pasted back into an editable text, they come as the '?' the editor showed, and are told of.
   corvane::test::Keys(editor, "Ctrl+A, Ctrl+C, Ctrl+N");
