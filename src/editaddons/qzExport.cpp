@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <vector>
 
 #include "editctl/qzCustomEdit.h"
+#include "editctl/qzSupportProcs.h"
 #include "vcl/Clipbrd.h"
 #include "vcl/SysUtils.h"
 
@@ -90,12 +92,27 @@ void TqzCustomExport::Walk(TPoint Start, TPoint End, TqzCustomHighLighter* Highl
 
 void TqzCustomExport::WalkLines(TPoint Start, TPoint End, TqzCustomHighLighter* Highlighter, TWalkEnd LastBreak) {
   if (Start.y <= End.y) Highlighter->SetRange(FEditor->LineStartRange(Start.y - 1));
+  TqzEditList* lines = FEditor->Lines();
+  const TScopeGuard forget([this] {
+    FLine = {};
+    FLineChars.reset();
+  });
   for (int line = Start.y; line <= End.y; ++line) {
     // The highlighter keeps a view of the line, which stays as it is while the walk runs.
-    ExportLine(ExportedPart(FEditor->Lines()->GetRef(line - 1), line, Start, End), Highlighter);
+    FLine = lines->GetRef(line - 1);
+    if (lines->KeepsOwnText()) FLineChars = lines->LineChars(line - 1);
+    ExportLine(ExportedPart(FLine, line, Start, End), Highlighter);
     if (FStream) FlushToStream(StreamPieceSize);
   }
   if (LastBreak == TWalkEnd::DropLastBreak) DropLast(2);
+}
+
+std::optional<std::u32string_view> TqzCustomExport::OwnCharsOf(std::string_view Token) const {
+  if (!FLineChars) return std::nullopt;
+  const auto line = reinterpret_cast<std::uintptr_t>(FLine.data());
+  const auto token = reinterpret_cast<std::uintptr_t>(Token.data());
+  if (token < line || token + Token.size() > line + FLine.size()) return std::nullopt;
+  return std::u32string_view(*FLineChars).substr(token - line, Token.size());
 }
 
 void TqzCustomExport::FlushToStream(size_t AtLeast) {

@@ -3,6 +3,7 @@
 // scans to the exporter attached to it (NextForExport); the descendant formats each token into the
 // output, and the base wraps that in the descendant's header and footer and saves it to a file or puts
 // it on the clipboard.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -60,6 +61,7 @@ class TqzCustomExport : public TqzTokenExporter {
   // The format of the clipboard copy in progress, 0 outside one.
   UINT ClipboardFormat() const { return FClipboardFormat; }
 
+  // The page's title, in UTF-8 (a file's name reads so, also with characters the code page lacks).
   const std::string& Title() const { return FTitle; }
   // An empty title becomes "(Untitled)".
   void SetTitle(const std::string& Value);
@@ -72,6 +74,10 @@ class TqzCustomExport : public TqzTokenExporter {
   void Write(std::string_view Bytes) { FOutput.append(Bytes); }
   // Drops the last Count bytes of the output (all of them when it holds fewer).
   void DropLast(size_t Count);
+  // The characters a token's text stands for where the editor keeps its text's own characters (some
+  // the code page lacks; the token's bytes show '?' for them); nothing otherwise. The token's text lies
+  // in the line being exported, as the highlighters hand it over.
+  std::optional<std::u32string_view> OwnCharsOf(std::string_view Token) const;
 
  private:
   enum class TWalkEnd { KeepLastBreak, DropLastBreak };
@@ -84,6 +90,9 @@ class TqzCustomExport : public TqzTokenExporter {
   void FlushToStream(size_t AtLeast);
 
   std::string FOutput;
+  // The line being exported and its own characters, while the editor keeps them.
+  std::string_view FLine;
+  std::optional<std::u32string> FLineChars;
   TStream* FStream = nullptr;  // the destination of a streamed export, not owned
   std::string FTitle = "(Untitled)";
   std::string FDefaultFilter;

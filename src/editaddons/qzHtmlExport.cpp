@@ -1,6 +1,7 @@
 #include "editaddons/qzHtmlExport.h"
 
 #include <array>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -96,6 +97,21 @@ std::string EncodeHtmlEntities(const std::string& Text) {
   return encoded;
 }
 
+std::string EncodeHtmlCharacters(std::u32string_view Chars) {
+  std::string encoded;
+  encoded.reserve(Chars.size());
+  const TByteReferences& references = References();
+  for (char32_t c : Chars) {
+    if (c >= 0x80)
+      encoded += "&#" + std::to_string(static_cast<std::uint32_t>(c)) + ";";
+    else if (references.Replaced[c])
+      encoded += references.Text[c];
+    else
+      encoded += static_cast<char>(c);
+  }
+  return encoded;
+}
+
 std::string HtmlColorText(TColor Color) {
   const std::int32_t rgb = ColorToRGB(Color);
   return Format("\"#%02X%02X%02X\"", GetRValue(rgb), GetGValue(rgb), GetBValue(rgb));
@@ -155,7 +171,10 @@ void TqzHtmlExport::ExportToken(std::string_view Text, TqzHighLightAttributes* A
   const TTokenMarkup& markup = MarkupOf(*Attribute, IsSpace);
   // Blanks and plain tokens have no tags at all.
   if (!markup.Open.empty()) Write(markup.Open);
-  ForEachEncodedPiece(Text, [this](std::string_view Piece) { Write(Piece); });
+  if (const auto own = OwnCharsOf(Text))
+    Write(EncodeHtmlCharacters(*own));
+  else
+    ForEachEncodedPiece(Text, [this](std::string_view Piece) { Write(Piece); });
   if (!markup.Close.empty()) Write(markup.Close);
 }
 
@@ -204,7 +223,7 @@ std::string TqzHtmlExport::GetFooter() {
 std::string TqzHtmlExport::FileHeader() const {
   std::string header;
   if (!CreateHTMLFragment) {
-    header += "<html>\r\n<head>\r\n<title>" + EncodeHtmlEntities(Title()) + "</title>\r\n";
+    header += "<html>\r\n<head>\r\n<title>" + EncodeHtmlCharacters(Utf8ToUnicode(Title())) + "</title>\r\n";
     header += "<meta name=\"Generator\" content=\"" + EncodeHtmlEntities(Generator) + "\">\r\n</head>\r\n\r\n";
     header += "<body text=" + HtmlColorText(FPlainText) + " bgcolor=" + HtmlColorText(FBackGround) + ">\r\n";
   }

@@ -2,6 +2,7 @@
 // The HTML exporter: highlighted lines as an HTML document for a file, or in the "HTML Format"
 // clipboard form (a description block of byte offsets, then the document with its fragment marked).
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "editaddons/qzExport.h"
@@ -75,5 +76,7 @@ class TqzHtmlExport : public TqzCustomExport {
 // The markup characters replaced by their entities, and every character past ASCII by a reference to
 // it (text in the system's code page).
 std::string EncodeHtmlEntities(const std::string& Text);
+// The same for characters.
+std::string EncodeHtmlCharacters(std::u32string_view Chars);
 // A colour as the quoted HTML text "#RRGGBB"; system colours resolved.
 std::string HtmlColorText(TColor Color);

@@ -68,18 +68,57 @@ int LineAt(std::string_view text, size_t Position) {
   return line;
 }
 
-// How a text read was written: valid UTF-8 (with or without a byte order mark, which is taken off) is
-// converted to the code page, with the line (from 0) of its first character the code page lacks, -1 for
-// none; other bytes stay as they are.
+// How a text read was written: valid UTF-8 (with or without a byte order mark, which is taken off), or
+// UTF-16 after its byte order mark, is converted to the code page, with the line (from 0) of its first
+// character the code page lacks, -1 for none; other bytes stay as they are.
 struct TDecodedText {
   TTextEncoding encoding = teUtf8;
   bool byteOrderMark = false;
   int lackingLine = -1;
 };
 
+// The UTF-16 encoding a text's byte order mark names; the code page for a text without one. A
+// Windows-1251 text may begin with the same two bytes ("яю"), but a script in UTF-16 holds a zero byte
+// in every character of ASCII, its line ends among them, and such a text holds none.
+TTextEncoding Utf16EncodingOf(std::string_view Text) {
+  for (const TTextEncoding encoding : {teUtf16LE, teUtf16BE}) {
+    const std::string mark = ByteOrderMarkOf(encoding);
+    if (Text.substr(0, mark.size()) != mark) continue;
+    const std::string_view rest = Text.substr(mark.size());
+    return rest.empty() || rest.find('\0') != std::string_view::npos ? encoding : teCodePage;
+  }
+  return teCodePage;
+}
+
+// A UTF-16 text as UTF-8, its byte order mark left out; false when the rest is no UTF-16.
+bool Utf16AsUtf8(std::string_view Text, TTextEncoding Encoding, std::string& Utf8) {
+  std::u32string chars;
+  if (!Utf16ToUnicode(Text.substr(ByteOrderMarkOf(Encoding).size()), Encoding == teUtf16BE, chars)) return false;
+  Utf8 = UnicodeToUtf8(chars);
+  return true;
+}
+
+// UTF-8 from Start on, converted to the code page where it lies and moved to the front.
+void Utf8ToCodePage(TTextBuffer& Text, size_t Start, TDecodedText& Decoded) {
+  size_t firstLacking = 0;
+  const size_t size = Utf8ToAnsiInPlace(Text.Data() + Start, Text.View().size() - Start, firstLacking);
+  std::memmove(Text.Data(), Text.Data() + Start, size);
+  Text.Shrink(size);
+  if (firstLacking != std::string::npos) Decoded.lackingLine = LineAt(Text.View(), firstLacking);
+}
+
 TDecodedText DecodeText(TTextBuffer& Text) {
   constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
   TDecodedText decoded;
+  if (const TTextEncoding utf16 = Utf16EncodingOf(Text.View()); utf16 != teCodePage) {
+    std::string utf8;
+    // Not UTF-16 after all: its bytes are kept as those of any other file.
+    if (!Utf16AsUtf8(Text.View(), utf16, utf8)) return {teCodePage, false, -1};
+    Text = TTextBuffer(utf8);
+    decoded = {utf16, true, -1};
+    Utf8ToCodePage(Text, 0, decoded);
+    return decoded;
+  }
   if (IsAscii(Text.View())) return decoded;
   if (!IsValidUtf8(Text.View())) return {teCodePage, false, -1};
   size_t start = 0;
@@ -87,12 +126,19 @@ TDecodedText DecodeText(TTextBuffer& Text) {
     decoded.byteOrderMark = true;
     start = kByteOrderMark.size();
   }
-  size_t firstLacking = 0;
-  const size_t size = Utf8ToAnsiInPlace(Text.Data() + start, Text.View().size() - start, firstLacking);
-  std::memmove(Text.Data(), Text.Data() + start, size);
-  Text.Shrink(size);
-  if (firstLacking != std::string::npos) decoded.lackingLine = LineAt(Text.View(), firstLacking);
+  Utf8ToCodePage(Text, start, decoded);
   return decoded;
+}
+
+// The text read, as UTF-8 without a byte order mark: what a text that keeps its own characters keeps.
+TTextBuffer OwnTextOf(TTextBuffer Raw, TTextEncoding Encoding, bool ByteOrderMark) {
+  if (std::string utf8; (Encoding == teUtf16LE || Encoding == teUtf16BE) && Utf16AsUtf8(Raw.View(), Encoding, utf8))
+    return TTextBuffer(utf8);
+  if (!ByteOrderMark) return Raw;
+  const size_t markSize = ByteOrderMarkOf(teUtf8).size();
+  std::memmove(Raw.Data(), Raw.Data() + markSize, Raw.View().size() - markSize);
+  Raw.Shrink(Raw.View().size() - markSize);
+  return Raw;
 }
 
 // Raises ETextTooLong for the first line longer than kMaxLineLength.
@@ -126,6 +172,7 @@ void CheckLineLengths(std::string_view text) {
 
 int TqzEditList::Add(const std::string& S) {
   TListUpdate update(this);
+  ownLines_.reset();
   const int index = TStringList::Add(S);
   Fire(OnAdded);
   return index;
@@ -133,17 +180,20 @@ int TqzEditList::Add(const std::string& S) {
 
 void TqzEditList::AddStrings(TStrings* Strings) {
   TListUpdate update(this);
+  ownLines_.reset();
   for (int i = 0; i < Strings->Count(); ++i) TStringList::Add(Strings->Get(i));
   Fire(OnStringsLoaded);
 }
 
 void TqzEditList::Assign(TPersistent* Source) {
   TLoadLock lock(this);
+  ownLines_.reset();
   TStringList::Assign(Source);
 }
 
 void TqzEditList::Clear() {
   TListUpdate update(this);
+  ownLines_.reset();
   Fire(OnCleared);
   TStringList::Clear();
   if (loadLock_ == 0 && Count() == 0) Add("");
@@ -151,6 +201,7 @@ void TqzEditList::Clear() {
 
 void TqzEditList::Delete(int Index) {
   TListUpdate update(this);
+  ownLines_.reset();
   // The list never loses its last line: deleting it empties it.
   if (Index == 0 && Count() == 1) {
     Fire(OnPutting, 0);
@@ -164,12 +215,14 @@ void TqzEditList::Delete(int Index) {
 
 void TqzEditList::Insert(int Index, const std::string& S) {
   TListUpdate update(this);
+  ownLines_.reset();
   TStringList::Insert(Index, S);
   Fire(OnInserted, Index);
 }
 
 int TqzEditList::InsertLines(int Index, std::string_view Text) {
   TListUpdate update(this);
+  ownLines_.reset();
   const int count = TStringList::InsertLines(Index, Text);
   if (count > 0) Fire(OnLinesInserted, Index, count);
   return count;
@@ -178,6 +231,7 @@ int TqzEditList::InsertLines(int Index, std::string_view Text) {
 void TqzEditList::DeleteLines(int Index, int Number) {
   if (Number <= 0) return;
   TListUpdate update(this);
+  ownLines_.reset();
   // The list never loses its last line: deleting them all empties the first.
   if (Index == 0 && Number >= Count()) {
     Fire(OnDeleting, 1, Number - 1);
@@ -197,6 +251,7 @@ void TqzEditList::LoadFromStream(TStream* Stream) {
                               static_cast<long long>(kMaxTextLength)));
   TLoadLock lock(this);
   TListUpdate update(this);
+  const std::int64_t start = Stream->Position();
   // Read before anything changes, so that a failing stream leaves the list as it was.
   TTextBuffer text = TTextBuffer::ReadFrom(Stream);
   const TDecodedText decoded = DecodeText(text);
@@ -207,6 +262,7 @@ void TqzEditList::LoadFromStream(TStream* Stream) {
   TakeLineBreaksFrom(text.View());
   if (!OnStringsLoaded) {
     SetText(std::move(text));
+    KeepOwnText(Stream, start);
     return;
   }
   // One full rescan at the end instead of a scan per added line.
@@ -216,11 +272,33 @@ void TqzEditList::LoadFromStream(TStream* Stream) {
     TScopeGuard restore([&] { OnAdded = added; });
     SetText(std::move(text));
   }
+  KeepOwnText(Stream, start);
   Fire(OnStringsLoaded);
 }
 
+// The stream is read again only for such a text: most texts fit the code page and need no second copy.
+void TqzEditList::KeepOwnText(TStream* Stream, std::int64_t Start) {
+  if (lackingLine_ < 0) return;
+  Stream->SetPosition(Start);
+  auto lines = std::make_unique<TStringList>();
+  lines->SetText(OwnTextOf(TTextBuffer::ReadFrom(Stream), Encoding, ByteOrderMark));
+  // Both are cut at the same line ends, each character one byte in the code page.
+  if (lines->Count() == Count()) ownLines_ = std::move(lines);
+}
+
+std::u32string TqzEditList::LineChars(int Index) const {
+  return ownLines_ ? Utf8ToUnicode(ownLines_->GetRef(Index)) : AnsiToUnicode(Get(Index));
+}
+
+std::string TqzEditList::LineUtf8(int Index) const {
+  return ownLines_ ? ownLines_->Get(Index) : AnsiToUtf8(Get(Index));
+}
+
+std::string TqzEditList::TextUtf8() const { return ownLines_ ? ownLines_->Text() : AnsiToUtf8(Text()); }
+
 void TqzEditList::Put(int Index, const std::string& S) {
   TListUpdate update(this);
+  ownLines_.reset();
   if (Index >= 0 && Index < Count()) Fire(OnPutting, Index);
   TStringList::Put(Index, S);
   Fire(OnPutted, Index);
@@ -230,6 +308,7 @@ void TqzEditList::SetText(const std::string& Text) { SetText(TTextBuffer(Text));
 
 void TqzEditList::SetText(TTextBuffer&& Text) {
   TListUpdate update(this);
+  ownLines_.reset();
   {
     // Without the lock the base's Clear would leave the empty line in front of the new text.
     TLoadLock lock(this);

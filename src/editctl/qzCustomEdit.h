@@ -112,13 +112,22 @@ class TqzEditList : public TStringList {
   void Insert(int Index, const std::string& S) override;
   int InsertLines(int Index, std::string_view Text) override;
   void DeleteLines(int Index, int Number) override;
-  // A stream of valid UTF-8 sets Encoding to UTF-8 and is converted to the code page; any other keeps
-  // its bytes and sets it to the code page. ETextTooLong for a stream longer than kMaxTextLength
+  // A stream of valid UTF-8, or of UTF-16 after its byte order mark, sets Encoding to it and is
+  // converted to the code page; any other keeps its bytes and sets it to the code page. ETextTooLong for a stream longer than kMaxTextLength
   // (refused before it is read) or a line longer than kMaxLineLength; the list stays as it was.
   void LoadFromStream(TStream* Stream) override;
   // The line (from 0) of the first character the last stream read held that the code page lacks (a '?'
   // stands in its place), -1 when it had none.
   int LackingLine() const { return lackingLine_; }
+  // Such a text keeps its own characters beside the '?' its lines show, so that what is copied,
+  // printed or exported of it carries them; the first change of the lines lets them go.
+  bool KeepsOwnText() const { return ownLines_ != nullptr; }
+  // The characters of line Index: its own where they are kept, else those its code-page bytes stand
+  // for. One character per byte of the line, so columns and token positions hold for both.
+  std::u32string LineChars(int Index) const;
+  // The same as UTF-8, and the whole text so (lines ended by CR LF, as Text ends them).
+  std::string LineUtf8(int Index) const;
+  std::string TextUtf8() const;
   void Put(int Index, const std::string& S) override;
   void SetText(const std::string& Text) override;
   // The same, with the text's memory taken over by the lines.
@@ -150,9 +159,14 @@ class TqzEditList : public TStringList {
   void Changing() override;
 
  private:
+  // Keeps the text's own characters, line for line, when the stream read from Start held some the code
+  // page lacks.
+  void KeepOwnText(TStream* Stream, std::int64_t Start);
+
   int loadLock_ = 0;
   int lackingLine_ = -1;
   bool quiet_ = false;
+  std::unique_ptr<TStringList> ownLines_;  // UTF-8, while the lines are as they were read
 };
 
 // A small image attached to a text line and shown in the gutter; text changes move it with its line.
@@ -244,6 +258,8 @@ class TqzCustomEdit : public TCustomControl {
   virtual bool GetReadOnly() const;
   virtual void SetReadOnly(bool Value);
   bool ReadOnly() const { return GetReadOnly(); }
+  // True, with a beep, when the text is read-only: a change asked for by a key or a command is refused.
+  bool RefusedAsReadOnly() const;
 
   // --- Options and properties ----------------------------------------------------------------------
   TqzEditorOptions Options() const { return options_; }
@@ -335,6 +351,8 @@ class TqzCustomEdit : public TCustomControl {
   std::string GetSelText() const;
   // GetSelText's text appended to Out, without a copy of its own.
   void AppendSelText(std::string& Out) const;
+  // The selected text in UTF-8, in the text's own characters where its lines keep them.
+  std::string SelTextUtf8() const;
   // Replaces the selection as one undoable change.
   void SetSelText(const std::string& Value);
   // Deletes the selection and inserts Value in Mode, recording nothing; returns nothing. ColumnWidth, when
@@ -588,6 +606,10 @@ class TqzCustomEdit : public TCustomControl {
   void ExcludeState(unsigned flag) { stateFlags_ &= ~flag; }
 
  private:
+  // The selection appended to Out from the lines LineOf gives (by index from 0): the code page's bytes
+  // or the text's own characters, which stand column for column.
+  template <class TText, class TLineOf>
+  void AppendSelection(TText& Out, const TLineOf& LineOf) const;
   // Line-list callbacks.
   void ListAdded();
   void ListCleared();

@@ -8,6 +8,7 @@
 #include "editctl/qzUndoList.h"
 #include "highlight/qzHighlighter.h"
 #include "vcl/Caret.h"
+#include "vcl/CodePage.h"
 #include "vcl/SysUtils.h"
 #include "win/CharType.h"
 #include "win/HintWindow.h"
@@ -31,6 +32,20 @@ std::vector<std::string> SplitAtBreaks(std::string_view text) {
     if (end == std::string_view::npos) return segments;
     start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
   }
+}
+
+// Count characters of a line from column Index (from 1) on, as Copy takes them: none past its end.
+template <class TText>
+TText Columns(const TText& Line, int Index, int Count) {
+  const auto from = static_cast<std::size_t>(std::max(Index, 1) - 1);
+  if (Count <= 0 || from >= Line.size()) return TText();
+  return Line.substr(from, static_cast<std::size_t>(Count));
+}
+
+template <class TText>
+void AppendLineBreak(TText& Out) {
+  Out += '\r';
+  Out += '\n';
 }
 
 std::string PadRight(std::string text, std::size_t length) {
@@ -202,41 +217,56 @@ std::string TqzCustomEdit::GetSelText() const {
 }
 
 void TqzCustomEdit::AppendSelText(std::string& Out) const {
+  // Lines between the ends lie inside the text.
+  AppendSelection(Out, [this](int Index) { return Index < LineCount() ? Lines()->GetRef(Index) : std::string_view(); });
+}
+
+std::string TqzCustomEdit::SelTextUtf8() const {
+  if (!Lines()->KeepsOwnText()) return AnsiToUtf8(SelText());
+  std::u32string chars;
+  AppendSelection(chars, [this](int Index) { return Index < LineCount() ? Lines()->LineChars(Index) : std::u32string(); });
+  return UnicodeToUtf8(chars);
+}
+
+template <class TText, class TLineOf>
+void TqzCustomEdit::AppendSelection(TText& Out, const TLineOf& LineOf) const {
   if (!SelectionAvailable()) return;
   const TPoint b = BlockBegin();
   const TPoint e = BlockEnd();
   switch (selectionMode_) {
     case smNormal: {
       if (b.y == e.y) {
-        Out += Copy(LineRef(b.y - 1), b.x, e.x - b.x);
+        Out += Columns(LineOf(b.y - 1), b.x, e.x - b.x);
         return;
       }
       // Room for every line and its break; the last line's unused break leaves room for a NUL.
       std::size_t size = Out.size();
       for (int y = b.y; y <= e.y; ++y) size += static_cast<std::size_t>(LineLength(y - 1)) + 2;
       Out.reserve(size);
-      Out += Copy(LineRef(b.y - 1), b.x, maxColumn_ + LineLength(b.y - 1));
-      Out += "\r\n";
+      Out += Columns(LineOf(b.y - 1), b.x, maxColumn_ + LineLength(b.y - 1));
+      AppendLineBreak(Out);
       for (int y = b.y + 1; y < e.y; ++y) {
-        Out += Lines()->GetRef(y - 1);  // lines between the ends lie inside the text
-        Out += "\r\n";
+        Out += LineOf(y - 1);
+        AppendLineBreak(Out);
       }
-      Out += Copy(LineRef(e.y - 1), 1, e.x - 1);
+      Out += Columns(LineOf(e.y - 1), 1, e.x - 1);
       return;
     }
     case smColumn: {
       const int left = std::min(b.x, e.x);
       const int right = std::max(b.x, e.x);
       for (int y = b.y; y <= e.y; ++y) {
-        Out += PadRight(Copy(LineRef(y - 1), left, right - left), static_cast<std::size_t>(right - left));
-        if (y < e.y) Out += "\r\n";
+        const auto part = Columns(LineOf(y - 1), left, right - left);
+        Out += part;
+        Out.append(static_cast<std::size_t>(right - left) - part.size(), ' ');
+        if (y < e.y) AppendLineBreak(Out);
       }
       return;
     }
     case smLine:
       for (int y = b.y; y <= e.y; ++y) {
-        Out += LineRef(y - 1);
-        if (y < LineCount()) Out += "\r\n";
+        Out += LineOf(y - 1);
+        if (y < LineCount()) AppendLineBreak(Out);
       }
       return;
   }

@@ -7,6 +7,7 @@
 #include "editctl/qzSupportProcs.h"
 #include "highlight/qzHighlighter.h"
 #include "vcl/SysUtils.h"
+#include "vcl/WinUser.h"
 
 namespace {
 
@@ -41,6 +42,9 @@ bool ChangesText(TqzEditorCommand Command) {
   }
 }
 
+// A character that types itself; control characters (DEL among them) type nothing.
+bool IsTypedChar(char C) { return static_cast<unsigned char>(C) >= 32 && C != 127; }
+
 }  // namespace
 
 // ---- Frame
@@ -61,7 +65,11 @@ void TqzCustomEdit::ExecuteCommand(TqzEditorCommand Command, char AChar, void* D
 bool TqzCustomEdit::RunCommand(TqzEditorCommand Command, char AChar, void* Data) {
   if ((Command >= ecLeft && Command <= ecGotoXY) || (Command >= ecSelLeft && Command <= ecSelGotoXY))
     return RunMotion(Command, Data);
-  if (ChangesText(Command) && ReadOnly()) return true;
+  if (ChangesText(Command) && ReadOnly()) {
+    // A control character would have typed nothing anyway, so only the others are refused aloud.
+    if (Command != ecChar || IsTypedChar(AChar)) RefusedAsReadOnly();
+    return true;
+  }
   if ((Command >= ecGotoMarker0 && Command <= ecGotoMarker9) || (Command >= ecSetMarker0 && Command <= ecSetMarker9)) {
     RunMarkerCommand(Command);
     return true;
@@ -79,7 +87,7 @@ bool TqzCustomEdit::RunCommand(TqzEditorCommand Command, char AChar, void* Data)
     case ecLineBreak:
     case ecInsertLine: RunLineBreak(Command == ecInsertLine); break;
     case ecChar:
-      if (static_cast<unsigned char>(AChar) >= 32 && AChar != 127) RunTyping(std::string(1, AChar));
+      if (IsTypedChar(AChar)) RunTyping(std::string(1, AChar));
       break;
     case ecImeStr:
       if (Data) RunTyping(static_cast<const char*>(Data));
@@ -433,6 +441,13 @@ void TqzCustomEdit::RunTyping(const std::string& Text) {
     }
   }
   if (CaretX() >= leftChar_ + charsInWindow_) SetLeftColumn(leftChar_ + std::min(25, charsInWindow_ - 1));
+}
+
+bool TqzCustomEdit::RefusedAsReadOnly() const {
+  if (!ReadOnly()) return false;
+  // Told as a character the code page refuses is told.
+  MessageBeep(0);
+  return true;
 }
 
 void TqzCustomEdit::SetSelText(const std::string& Value) {

@@ -12,6 +12,7 @@
 #include "editctl/qzUndoList.h"
 #include "vcl/Application.h"
 #include "vcl/Clipbrd.h"
+#include "vcl/CodePage.h"
 #include "vcl/DropFiles.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"
@@ -58,6 +59,8 @@ void TqzCustomEdit::CopyToClipboard() {
     Clipboard()->Clear();
     Clipboard()->SetFormatData(CF_TEXT, block, 1);
     Clipboard()->SetFormatData(BlockFormat, block, 0);
+    // Other programs get the characters the code page lacks too, where the text keeps them.
+    if (Lines()->KeepsOwnText()) Clipboard()->SetFormatData(CF_UNICODETEXT, SelTextUtf8());
   } catch (const Exception&) {
     failed = true;
   }
@@ -71,6 +74,7 @@ void TqzCustomEdit::CopyToClipboard() {
 
 void TqzCustomEdit::CutToClipboard() {
   if (!SelectionAvailable()) return;
+  if (RefusedAsReadOnly()) return;
   CopyToClipboard();
   BeginUpdate();
   const TUpdateGuard release(this);
@@ -85,10 +89,15 @@ bool TqzCustomEdit::CanPaste() const {
 }
 
 void TqzCustomEdit::PasteFromClipboard() {
+  if (RefusedAsReadOnly()) return;
   TUnmappedChars unmapped;
   if (Clipboard()->HasFormat(BlockFormat)) {
     const TClipboard::TBytes block = Clipboard()->GetFormatBytes(BlockFormat);  // a whole file is not copied
     PasteBlock(block.Data);
+    // A copy of a text that keeps characters the code page lacks goes in with the '?' it shows for them.
+    if (Clipboard()->HasFormat(CF_UNICODETEXT))
+      for (char32_t u : Utf8ToUnicode(Clipboard()->GetFormatData(CF_UNICODETEXT)))
+        if (unsigned char c = 0; !UnicodeToAnsiChar(u, c)) unmapped.Add(u);
   } else if (Clipboard()->HasFormat(CF_TEXT)) {
     PasteText(Clipboard()->AsText(unmapped));
   }
@@ -393,10 +402,10 @@ void TqzCustomEdit::WMImeComposition(TMessage& Message) {
   TCustomControl::WndProc(Message);
 }
 
-// Typed or composed characters the code page lacks are refused aloud where the editor would have taken
-// them: a read-only editor takes none.
+// Typed or composed characters the code page lacks are refused aloud; a read-only editor refuses them
+// as it refuses every character, with a beep and nothing more.
 void TqzCustomEdit::CMUnmappedChars(TMessage& Message) {
-  if (ReadOnly()) return;
+  if (RefusedAsReadOnly()) return;
   TUnmappedChars chars;
   chars.Count = static_cast<std::size_t>(Message.WParam);
   chars.First = static_cast<char32_t>(Message.LParam);

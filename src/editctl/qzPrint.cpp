@@ -6,7 +6,9 @@
 
 #include "qzCustomEdit.h"
 #include "highlight/qzHighlighter.h"
+#include "vcl/CodePage.h"
 #include "vcl/DateTimes.h"
+#include "vcl/Gdi.h"
 #include "vcl/Printers.h"
 #include "vcl/SysUtils.h"
 
@@ -126,8 +128,9 @@ class TPrintJob {
   void MeasureCells();
   bool StartPage();
   void PrintLine(int Index, const TPrintSpan& Span);
-  void PrintHighlightedLine(const std::string& Line, int Index, int First, int Last, int Origin);
-  void PrintPiece(int X, std::string_view Text);
+  void PrintHighlightedLine(const std::string& Line, std::u32string_view Chars, int Index, int First, int Last,
+                            int Origin);
+  void PrintPiece(int X, std::u32string_view Text);
   void PrintBlock(TStrings* Lines, int Top);
   void PrintFooter();
   void RestoreCanvas();
@@ -159,11 +162,11 @@ void TPrintJob::MeasureCells() {
   spacing_.assign(static_cast<size_t>(edit_.MaxColumn()), cellWidth_);
 }
 
-void TPrintJob::PrintPiece(int X, std::string_view Text) {
+// Characters, not the code page's bytes: a text that keeps its own characters prints them.
+void TPrintJob::PrintPiece(int X, std::u32string_view Text) {
   const TRect band{0, y_, printer_.PageWidth() - margins_.Right, y_ + lineHeight_};
   const size_t count = std::min(Text.size(), spacing_.size());
-  ExtTextOutA(canvas_.RequiredHandle(), X, y_, ETO_CLIPPED, &band, Text.data(), static_cast<UINT>(count),
-              spacing_.data());
+  ExtTextOutW(canvas_.RequiredHandle(), X, y_, ETO_CLIPPED, &band, Text.substr(0, count), spacing_.data());
 }
 
 void TPrintJob::PrintBlock(TStrings* Lines, int Top) {
@@ -184,7 +187,7 @@ void TPrintJob::PrintBlock(TStrings* Lines, int Top) {
       default:
         break;
     }
-    PrintPiece(x, text);
+    PrintPiece(x, AnsiToUnicode(text));
   }
 }
 
@@ -209,7 +212,8 @@ bool TPrintJob::StartPage() {
   return true;
 }
 
-void TPrintJob::PrintHighlightedLine(const std::string& Line, int Index, int First, int Last, int Origin) {
+void TPrintJob::PrintHighlightedLine(const std::string& Line, std::u32string_view Chars, int Index, int First, int Last,
+                                     int Origin) {
   TqzCustomHighLighter& hl = *edit_.HighLighter();
   hl.SetLine(Line, Index);
   for (; !hl.GetEol(); hl.Next()) {
@@ -230,12 +234,13 @@ void TPrintJob::PrintHighlightedLine(const std::string& Line, int Index, int Fir
     } else {
       RestoreCanvas();
     }
-    PrintPiece(Origin + (from - 1) * cellWidth_, std::string_view(token).substr(from - start, to - from + 1));
+    PrintPiece(Origin + (from - 1) * cellWidth_, Chars.substr(static_cast<size_t>(from - 1), static_cast<size_t>(to - from + 1)));
   }
 }
 
 void TPrintJob::PrintLine(int Index, const TPrintSpan& Span) {
   const std::string& line = edit_.Lines()->Get(Index);
+  const std::u32string chars = edit_.Lines()->LineChars(Index);  // one for each byte of the line
   const int length = static_cast<int>(line.size());
   const int lineNo = Index + 1;
   const bool firstLine = lineNo == Span.FirstLine;
@@ -246,13 +251,13 @@ void TPrintJob::PrintLine(int Index, const TPrintSpan& Span) {
   const int origin = margins_.Left - (Span.ColumnMode || first == 1 ? (first - 1) * cellWidth_ : 0);
   if (options_.Highlight) {
     if (printed) {
-      PrintHighlightedLine(line, Index, first, last, origin);
+      PrintHighlightedLine(line, chars, Index, first, last, origin);
     } else {  // scanned all the same, so the next line starts in the right state
       edit_.HighLighter()->SetLine(line, Index);
       edit_.HighLighter()->NextToEol();
     }
   } else if (printed && last >= first) {
-    PrintPiece(origin + (first - 1) * cellWidth_, std::string_view(line).substr(first - 1, last - first + 1));
+    PrintPiece(origin + (first - 1) * cellWidth_, std::u32string_view(chars).substr(static_cast<size_t>(first - 1), static_cast<size_t>(last - first + 1)));
   }
 }
 

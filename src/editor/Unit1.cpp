@@ -1021,7 +1021,8 @@ void TForm1::EditorStatusChange(TObject*, TqzStatusChanges) {
   TStatusPanels* panels = StatusBar1->Panels();
   panels->Items(0)->SetText(Format("%6d:%4d", Editor->CaretY(), Editor->CaretX()));
   panels->Items(1)->SetText(Editor->Modified() ? "Modified" : "");
-  panels->Items(2)->SetText(Editor->InsertMode() ? "Insert" : "Overwrite");
+  // A text that takes no key says so where the typing mode would show.
+  panels->Items(2)->SetText(Editor->ReadOnly() ? "Read-only" : Editor->InsertMode() ? "Insert" : "Overwrite");
   UndoButton->SetEnabled(Editor->CanUndo());
   RedoButton->SetEnabled(Editor->CanRedo());
   PasteButton->SetEnabled(Editor->CanPaste());
@@ -1032,7 +1033,7 @@ void TForm1::EditorStatusChange(TObject*, TqzStatusChanges) {
 }
 
 void TForm1::EditorKeyPress(TObject*, char& Key) {
-  if (Key == '\t') Editor->SetSelText(std::string(static_cast<size_t>(tabWidth_), ' '));
+  if (Key == '\t' && !Editor->RefusedAsReadOnly()) Editor->SetSelText(std::string(static_cast<size_t>(tabWidth_), ' '));
 }
 
 // Short enough for the status bar of the window's first size.

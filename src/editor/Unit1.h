@@ -397,6 +397,8 @@ class TForm1 : public TForm {
   TToolButton* AddButton(const std::string& Name, const std::string& Hint, int Image, TNotifyEvent OnClick = nullptr);
   void AddSeparator();
 
+  // Puts Text on the clipboard, with OwnText (UTF-8) beside it where the editor keeps its own characters.
+  void CopyText(const std::string& Text, const std::function<std::string()>& OwnText);
   // The text over the whole status bar, or the panels again for an empty text.
   void ShowStatusText(const std::string& Text);
   void SetCurrentFile(const std::string& Name);

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "editctl/qzCustomEdit.h"
+#include "editctl/qzSupportProcs.h"
 #include "editor/Unit1.h"
 #include "vcl/Application.h"
 #include "vcl/Clipbrd.h"
@@ -59,8 +60,23 @@ void TForm1::Cut1Click(TObject*) { Editor->CutToClipboard(); }
 void TForm1::Copy1Click(TObject*) { Editor->CopyToClipboard(); }
 void TForm1::Paste1Click(TObject*) { Editor->PasteFromClipboard(); }
 void TForm1::SelectAll1Click(TObject*) { Editor->SelectAll(); }
-void TForm1::CopyAll1Click(TObject*) { Clipboard()->SetAsText(Editor->Text()); }
-void TForm1::CopyCurrentLine1Click(TObject*) { Clipboard()->SetAsText(Editor->LineText()); }
+void TForm1::CopyAll1Click(TObject*) { CopyText(Editor->Text(), [this] { return Editor->Lines()->TextUtf8(); }); }
+
+void TForm1::CopyCurrentLine1Click(TObject*) {
+  CopyText(Editor->LineText(), [this] { return Editor->Lines()->LineUtf8(Editor->CaretY() - 1); });
+}
+
+// A text that keeps characters the code page lacks hands them to other programs too.
+void TForm1::CopyText(const std::string& Text, const std::function<std::string()>& OwnText) {
+  if (!Editor->Lines()->KeepsOwnText()) {
+    Clipboard()->SetAsText(Text);
+    return;
+  }
+  Clipboard()->Open();
+  const TScopeGuard close([] { Clipboard()->Close(); });
+  Clipboard()->SetAsText(Text);
+  Clipboard()->SetFormatData(CF_UNICODETEXT, OwnText());
+}
 
 // One file opens here; every further one in a window of its own. Those are started first, so that a
 // first file that cannot be read loses none of them.

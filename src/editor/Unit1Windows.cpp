@@ -53,7 +53,7 @@ void TForm1::ExportToHtml1Click(TObject*) {
     if (!HasExtension(name)) name += ".htm";
     HtmlSaveDialog->FileName = name;
   } while (!ReplacingAllowed(name, ""));
-  HtmlExport1->SetTitle(FileNameToText(ExtractFileName(CurrentFileName())));
+  HtmlExport1->SetTitle(FileNameToUtf8(ExtractFileName(CurrentFileName())));
   HtmlExport1->Generator = "Ombrix Tarnwick";
   // The page goes to the file as it is made, so a long script's page is never held whole in memory;
   // an export that fails leaves a page already there as it was.

@@ -26,7 +26,15 @@ void TypeText(QWidget* widget, const QString& text) {
   }
 }
 
-void Press(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers) { QTest::keyClick(widget, key, modifiers); }
+void Press(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+  // The X server gives Delete the character DEL, with or without modifiers; Qt's test keys give it none.
+  if (key == Qt::Key_Delete) {
+    QTest::sendKeyEvent(QTest::Press, widget, key, QStringLiteral("\x7f"), modifiers);
+    QTest::sendKeyEvent(QTest::Release, widget, key, QStringLiteral("\x7f"), modifiers);
+    return;
+  }
+  QTest::keyClick(widget, key, modifiers);
+}
 void Press(TWinControl& control, Qt::Key key, Qt::KeyboardModifiers modifiers) {
   Press(WidgetOf(&control), key, modifiers);
 }
@@ -53,7 +61,7 @@ void Keys(QWidget* widget, const QString& sequence) {
       QTest::sendKeyEvent(QTest::Press, widget, key, text, modifiers);
       QTest::sendKeyEvent(QTest::Release, widget, key, text, modifiers);
     } else {
-      QTest::keyClick(widget, key, modifiers);
+      Press(widget, key, modifiers);
     }
   }
 }

@@ -41,7 +41,7 @@ void Type(TWinControl& control, const std::string& text);
 // the Basic Multilingual Plane no key: a character a program sends).
 void TypeText(QWidget* widget, const QString& text);
 
-// One key pressed and released, with modifiers held.
+// One key pressed and released, with modifiers held, with the text the X server gives it.
 void Press(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 void Press(TWinControl& control, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 

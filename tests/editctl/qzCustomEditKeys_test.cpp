@@ -168,13 +168,14 @@ TEST_F(Keys, OnlyCharactersTheEditorWouldTakeAreToldOf) {
     bool composed;
     const char* text;
     std::vector<Told> told;
+    int beeps;
   };
   const Case cases[] = {
-      {false, false, false, "é", {{1, U'é', false}}},
-      {false, false, true, "日本", {{2, U'日', false}}},
-      {true, false, false, "é", {}},  // a read-only editor types nothing
-      {true, false, true, "日本", {}},
-      {false, true, false, "é", {}},  // nor does a key that ran a command
+      {false, false, false, "é", {{1, U'é', false}}, 1},
+      {false, false, true, "日本", {{2, U'日', false}}, 1},
+      {true, false, false, "é", {}, 1},  // a read-only editor types nothing: it refuses the key itself
+      {true, false, true, "日本", {}, 1},
+      {false, true, false, "é", {}, 0},  // nor does a key that ran a command
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -193,7 +194,7 @@ TEST_F(Keys, OnlyCharactersTheEditorWouldTakeAreToldOf) {
     else
       corvane::test::TypeText(WidgetOf(edit.get()), text);
     EXPECT_EQ(told, c.told);
-    EXPECT_EQ(MessageBeepCount() - beeps, static_cast<int>(c.told.size()));
+    EXPECT_EQ(MessageBeepCount() - beeps, c.beeps);
     EXPECT_EQ(LinesOf(*edit), Lines{""});
   }
 }

@@ -17,6 +17,7 @@
 #include "editctl/uTextDrawer.h"
 #include "qt/QtSide.h"
 #include "vcl/Canvas.h"
+#include "vcl/CodePage.h"
 #include "vcl/DropFiles.h"
 #include "vcl/Forms.h"
 #include "vcl/ImgList.h"
@@ -182,6 +183,88 @@ TEST_F(Editor, OddBytesAndLineEndsLoadAndReadBackWhole) {
     edit.Perform(WM_PAINT, reinterpret_cast<WPARAM>(picture.Handle()));
     EXPECT_FALSE(recorded.Records().empty());
   }
+}
+
+// A UTF-8 text holding characters the code page lacks shows '?' for them and keeps its own characters
+// line for line (after a byte order mark, under any line ends); the first change of any kind lets them
+// go, so nothing copied, printed or exported afterwards mixes the old characters with the new lines.
+TEST_F(Editor, ATextKeepsItsOwnCharactersUntilItsFirstChange) {
+  const std::string file = "\xEF\xBB\xBF# é 中\r\nж\rb";
+  const struct {
+    const char* name;
+    std::function<void(TqzEditList&)> change;
+  } changes[] = {
+      {"Put", [](TqzEditList& l) { l.Put(1, "x"); }},
+      {"Insert", [](TqzEditList& l) { l.Insert(2, "x"); }},
+      {"Add", [](TqzEditList& l) { l.Add("x"); }},
+      {"Delete", [](TqzEditList& l) { l.Delete(2); }},
+      {"InsertLines", [](TqzEditList& l) { l.InsertLines(2, "x\r\ny"); }},
+      {"DeleteLines", [](TqzEditList& l) { l.DeleteLines(1, 2); }},
+      {"SetText", [](TqzEditList& l) { l.SetText("# ? ?"); }},
+      {"Clear", [](TqzEditList& l) { l.Clear(); }},
+  };
+  for (const auto& c : changes) {
+    SCOPED_TRACE(c.name);
+    TTestEdit edit;
+    TStringStream in(file);
+    edit.Lines()->LoadFromStream(&in);
+    TqzEditList& lines = *edit.Lines();
+    ASSERT_EQ(LinesOf(lines), (std::vector<std::string>{"# ? ?", "\xE6", "b"}));
+    EXPECT_TRUE(lines.KeepsOwnText());
+    EXPECT_EQ(lines.LineChars(0), U"# é 中");
+    EXPECT_EQ(lines.LineUtf8(1), "ж");
+    EXPECT_EQ(lines.TextUtf8(), "# é 中\r\nж\r\nb\r\n");
+    c.change(lines);
+    EXPECT_FALSE(lines.KeepsOwnText());
+    EXPECT_EQ(lines.LineChars(0), AnsiToUnicode(lines.Get(0)));
+  }
+  // A text the code page holds whole keeps no second copy.
+  TTestEdit edit;
+  TStringStream in("# ж\n");
+  edit.Lines()->LoadFromStream(&in);
+  EXPECT_FALSE(edit.Lines()->KeepsOwnText());
+  EXPECT_EQ(edit.Lines()->LineChars(0), U"# ж");
+}
+
+// A text read after a UTF-16 byte order mark is UTF-16 only where its bytes are UTF-16 and it holds the
+// zero bytes every ASCII character of it has; otherwise its bytes stay as they are, as any file's that
+// is not UTF-8. Either way a save writes back the bytes read.
+TEST_F(Editor, AUtf16TextIsReadAsItsCharactersOnlyWhereItIsOne) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    TTextEncoding encoding;
+    std::vector<std::string> lines;
+    int lackingLine;
+  } cases[] = {
+      {"little-endian", std::string("\xFF\xFE" "a\0\x16\x04\r\0\n\0", 10), teUtf16LE, {"a\xC6"}, -1},
+      {"big-endian", std::string("\xFE\xFF\0a\0\n\0\xE9\x4E\x2D", 10), teUtf16BE, {"a", "??"}, 1},
+      {"a pair of surrogates", std::string("\xFF\xFE" "a\0\x3D\xD8\x00\xDE", 8), teUtf16LE, {"a?"}, 0},
+      {"the mark alone", "\xFF\xFE", teUtf16LE, {""}, -1},
+      {"an odd count of bytes", std::string("\xFF\xFE" "a\0b", 5), teCodePage, {std::string("\xFF\xFE" "a\0b", 5)}, -1},
+      {"a surrogate alone", std::string("\xFF\xFE" "a\0\x3D\xD8", 6), teCodePage, {std::string("\xFF\xFE" "a\0\x3D\xD8", 6)}, -1},
+      {"Windows-1251 beginning with ya yu", "\xFF\xFE\xE0\xE1", teCodePage, {"\xFF\xFE\xE0\xE1"}, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TTestEdit edit;
+    TStringStream in(c.bytes);
+    edit.Lines()->LoadFromStream(&in);
+    TqzEditList& lines = *edit.Lines();
+    EXPECT_EQ(lines.Encoding, c.encoding);
+    EXPECT_EQ(LinesOf(lines), c.lines);
+    EXPECT_EQ(lines.LackingLine(), c.lackingLine);
+    TStringStream out;
+    lines.SaveToStream(&out);
+    if (c.lackingLine < 0) {
+      EXPECT_EQ(out.DataString(), c.bytes);
+    }
+  }
+  // The characters the code page lacks are kept beside the lines.
+  TTestEdit edit;
+  TStringStream in(std::string("\xFE\xFF\0a\0\n\0\xE9\x4E\x2D", 10));
+  edit.Lines()->LoadFromStream(&in);
+  EXPECT_EQ(edit.Lines()->LineChars(1), U"é中");
 }
 
 // ---------------------------------------------------------------------------------------------------

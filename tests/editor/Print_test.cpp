@@ -20,6 +20,7 @@
 #include "common/MainWindow.h"
 #include "common/ModalForms.h"
 #include "common/TestApp.h"
+#include "common/TestFiles.h"
 #include "common/UserInput.h"
 #include "editctl/qzCustomEdit.h"
 #include "editor/Print.h"
@@ -109,6 +110,32 @@ TEST_F(PrintFormTest, PrintToFileWritesTheScriptWithHeaderAndFooter) {
   EXPECT_NE(text.find("File: Untitled"), std::string::npos) << text;
   EXPECT_NE(text.find("print \"hello\\n\";"), std::string::npos) << text;
   EXPECT_NE(text.find("Page Number: 1"), std::string::npos) << text;
+}
+
+// A file holding characters the code page lacks opens read-only with '?' in their place; its printed
+// pages carry its own characters, coloured or not.
+TEST_F(PrintFormTest, AReadOnlyFilePrintsItsOwnCharacters) {
+  const std::string name = dir_ + "/held.pl";
+  corvane::test::WriteFile(name, "# Привет 中文 é\nprint \"Mannsåker\";\n");
+  const std::string pdf = dir_ + "/held.pdf";
+  TDialogHookScope hook([&](TDialogRequest& request) {
+    if (request.Kind == dkPrinterSetup) request.Value = pdf;
+    return IDOK;
+  });
+  form_->Open(name, false);
+  ASSERT_TRUE(form_->Editor->ReadOnly());
+  for (const bool highlighted : {true, false}) {
+    SCOPED_TRACE(highlighted);
+    fs::remove(pdf);
+    PressCtrlP([&](TPrintForm& dialog) {
+      if (dialog.SynHighl->Checked() != highlighted) QTest::mouseClick(WidgetOf(dialog.SynHighl), Qt::LeftButton);
+      QTest::mouseClick(WidgetOf(dialog.SetupButton), Qt::LeftButton);
+      QTest::mouseClick(WidgetOf(dialog.PrintButton), Qt::LeftButton);
+    });
+    const std::string text = PdfText(pdf);
+    EXPECT_NE(text.find("# Привет 中文 é"), std::string::npos) << text;
+    EXPECT_NE(text.find("print \"Mannsåker\";"), std::string::npos) << text;
+  }
 }
 
 // Qt's own set-up dialog, as a user meets it: the PDF file is chosen in its printer list, the name typed

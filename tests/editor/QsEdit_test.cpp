@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <QLineEdit>
+
 #include "common/EditorWindow.h"
 #include "common/TestFiles.h"
 #include "editor/QsEdit.h"
@@ -167,6 +169,23 @@ TEST(QsEditParameters, StoredParametersBecomeDecodedLines) {
   EXPECT_EQ(ParametersAsLines("name=Ombrix+Tarnwick"), "name=Ombrix Tarnwick");
   EXPECT_EQ(ParametersAsLines(""), "=");
   EXPECT_EQ(ParametersAsLines("a%3db=c\r\n d  e"), "a=b=c\r\nd=\r\n=\r\ne=");
+}
+
+// A value longer than its field shows its beginning when the dialog opens, the name of what it holds,
+// not its end.
+TEST_F(QsEditTest, LongValuesShowTheirStartWhenTheDialogOpens) {
+  RegWriteString(kSettingsKey, "EnvVar2", "HTTP_REFERER=http://www.example.com/a/very/long/path/to/a/page/that/refers/to/the/script.html");
+  WithDialog([](TEnvEditForm& d) {
+    for (int row : {0, 1}) {
+      SCOPED_TRACE(row);
+      auto* field = static_cast<QLineEdit*>(WidgetOf(d.VarValues[row]));
+      EXPECT_GT(field->fontMetrics().horizontalAdvance(field->text()), field->width());
+      EXPECT_EQ(field->cursorPosition(), 0);
+      // The first character is drawn at the field's left edge.
+      EXPECT_LT(field->inputMethodQuery(Qt::ImCursorRectangle).toRect().left(), field->fontMetrics().averageCharWidth() * 2);
+    }
+    d.SetModalResult(mrCancel);
+  });
 }
 
 }  // namespace

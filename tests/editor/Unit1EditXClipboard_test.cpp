@@ -7,8 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "common/EditorWindow.h"
 #include "common/MissingTool.h"
+#include "common/ModalForms.h"
+#include "common/TestFiles.h"
+#include "common/UserInput.h"
 #include "common/XClipboard.h"
 #include "editor/Unit1.h"
 #include "qt/QtSide.h"
@@ -90,6 +96,65 @@ TEST_F(Unit1EditXClipboard, APasteSaysHowManyCharactersItReplaced) {
   // The next change brings the panels back.
   QTest::keyClick(WidgetOf(form_->Editor), Qt::Key_Home);
   EXPECT_FALSE(form_->StatusBar1->SimplePanel());
+}
+
+// A file holding characters the code page lacks opens read-only with '?' in their place; what is
+// copied of it gives other programs its own characters, whichever way it is copied.
+TEST_F(Unit1EditXClipboard, AReadOnlyFileCopiesItsOwnCharactersToOtherPrograms) {
+  const std::string name = dir_ + "/held.pl";
+  corvane::test::WriteFile(name, "# Привет 中文 é\nprint 'ж';\n");
+  TDialogHookScope answer([](TDialogRequest&) { return IDOK; });
+  form_->Open(name, false);
+  ASSERT_TRUE(form_->Editor->ReadOnly());
+  ASSERT_EQ(form_->Editor->Lines()->Get(0), "# \xCF\xF0\xE8\xE2\xE5\xF2 ?? ?");
+  QWidget* editor = WidgetOf(form_->Editor);
+  struct Case {
+    const char* way;
+    std::function<void()> copy;
+    const char* text;  // UTF-8, as another program reads it
+  };
+  const Case cases[] = {
+      {"Ctrl+A Ctrl+C", [&] { corvane::test::Keys(editor, "Ctrl+A, Ctrl+C"); }, "# Привет 中文 é\nprint 'ж';"},
+      {"Shift+End Ctrl+Insert",
+       [&] {
+         corvane::test::Keys(editor, "Ctrl+Home, Right, Right, Shift+End");
+         corvane::test::Keys(editor, "Ctrl+Ins");
+       },
+       "Привет 中文 é"},
+      {"column", [&] {
+         form_->Editor->SetSelectionMode(smColumn);
+         form_->Editor->SetBlockBegin(TPoint{10, 1});
+         form_->Editor->SetBlockEnd(TPoint{12, 2});
+         corvane::test::Keys(editor, "Ctrl+C");
+         form_->Editor->SetSelectionMode(smNormal);
+       }, "中文\n; "},
+      {"Copy All", [&] { form_->CopyAll1->Click(); }, "# Привет 中文 é\nprint 'ж';\n"},
+      {"Copy Current Line", [&] {
+         corvane::test::Keys(editor, "Ctrl+Home");
+         form_->CopyCurrentLine1->Click();
+       }, "# Привет 中文 é"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.way);
+    corvane::test::XClip({"-i"}, QByteArray("before"));
+    ASSERT_TRUE(corvane::test::PumpUntil([] { return QGuiApplication::clipboard()->text() == "before"; }));
+    c.copy();
+    // The X server hands the clipboard over once this program's claim reached it.
+    std::string pasted;
+    corvane::test::PumpUntil([&] {
+      pasted = corvane::test::XClip({"-o"}).toStdString();
+      return pasted != "before";
+    });
+    EXPECT_EQ(pasted, c.text);
+  }
+  // Pasted back into an editable text, they come as the '?' the editor showed, and are told of.
+  corvane::test::Keys(editor, "Ctrl+A, Ctrl+C, Ctrl+N");
+  ASSERT_FALSE(form_->Editor->ReadOnly());
+  const int beeps = MessageBeepCount();
+  corvane::test::Keys(editor, "Ctrl+A, Ctrl+V");
+  EXPECT_EQ(form_->Editor->Lines()->Get(0), "# \xCF\xF0\xE8\xE2\xE5\xF2 ?? ?");
+  EXPECT_EQ(form_->StatusBar1->SimpleText(), "Pasted as \"?\": 3 characters not in Windows-1251, the first U+4E2D");
+  EXPECT_EQ(MessageBeepCount() - beeps, 1);
 }
 
 }  // namespace

@@ -87,6 +87,25 @@ TEST_F(Unit1Windows, ExportWritesTheColouredScript) {
   EXPECT_TRUE(form->HtmlExport1->Output().empty());  // the exporter keeps no copy of the page
 }
 
+// A file whose name and text hold characters the code page lacks (it opens read-only, showing '?' for
+// them): the page gives them as references to the characters themselves, in the title as in the body.
+TEST_F(Unit1Windows, ExportGivesCharactersTheCodePageLacksAsReferences) {
+  const std::string name = Path("新文件 Ж.pl");
+  WriteFile(name, "# Mengué Mannsåker 中文 Ж\nprint \"é<\";\n");
+  TForm1* form = Start();
+  form->Open(name, false);
+  ASSERT_TRUE(form->Editor->ReadOnly());
+  chosen_ = {Path("page")};
+  ASSERT_TRUE(Choose(form->File1, form->ExportToHtml1));
+  const std::string page = ReadFile(Path("page.htm"));
+  for (const char* expected : {"<title>&#26032;&#25991;&#20214; &#1046;.pl</title>", "Mengu&#233;", "Manns&#229;ker",
+                               "&#20013;&#25991; &#1046;", "&#233;&lt;"})
+    EXPECT_NE(page.find(expected), std::string::npos) << expected << "\n" << page;
+  EXPECT_EQ(page.find('?'), std::string::npos) << page;
+  for (const auto charset : corvane::test::kAssumedCharsets)
+    EXPECT_NE(corvane::test::BrowserText(page, charset).find("# Mengué Mannsåker 中文 Ж"), std::string::npos);
+}
+
 // How many pixels of the picture are near a colour of the class library (a TColor holds blue in its
 // high byte, red in its low one).
 int PixelsNear(const corvane::test::Picture& picture, TColor colour) {

@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -47,10 +48,11 @@
 #include "support/RegTools.h"
 #include "vcl/Application.h"
 #include "vcl/Classes.h"
-#include "vcl/Registry.h"
 #include "vcl/CodePage.h"
-#include "win/ScrollBars.h"
+#include "vcl/Registry.h"
 #include "vcl/RegistryStore.h"
+#include "vcl/WinUser.h"
+#include "win/ScrollBars.h"
 
 using namespace Corvane;
 
@@ -93,6 +95,18 @@ std::string RecentEntries(TForm1* form) {
   TRecentStrings* list = form->MRUManager1->Strings();
   for (int i = 0; i < list->Count(); ++i) all += ExtractFileName(list->Get(i)) + ":" + IntToStr(list->UserValue(i)) + " ";
   return all;
+}
+
+// The text in UTF-16 after its byte order mark.
+std::string Utf16(std::u16string_view text, bool bigEndian) {
+  std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+  for (char16_t unit : text) {
+    const char high = static_cast<char>(unit >> 8);
+    const char low = static_cast<char>(unit & 0xFF);
+    bytes += bigEndian ? high : low;
+    bytes += bigEndian ? low : high;
+  }
+  return bytes;
 }
 
 class Unit1Test : public corvane::test::MainWindowTest {
@@ -644,6 +658,11 @@ TEST_F(Unit1Test, FilesKeepTheirEncodingThroughOpenEditAndSave) {
       {"ascii.pl", Way::OpenDialog, "print 1;\n", "print 1;", "жёprint 1;\n"},
       {"bom.pl", Way::OpenDialog, "\xEF\xBB\xBFprint \"Ёж\";\n", "print \"\xA8\xE6\";", "\xEF\xBB\xBFжёprint \"Ёж\";\n"},
       {"empty.pl", Way::CommandLine, "", "", "жё"},
+      // UTF-16 after its byte order mark, in either byte order: shown as its characters, written back in
+      // it, the bytes of the lines not edited untouched.
+      {"utf16le.pl", Way::OpenDialog, Utf16(u"# привет\r\nprint 1;\r\n", false), "# \xEF\xF0\xE8\xE2\xE5\xF2",
+       Utf16(u"жё# привет\r\nprint 1;\r\n", false)},
+      {"utf16be.pl", Way::CommandLine, Utf16(u"# Ёж\nprint 1;", true), "# \xA8\xE6", Utf16(u"жё# Ёж\nprint 1;", true)},
   };
   for (const auto& c : cases) {
     const std::string name = Path(c.name);
@@ -743,6 +762,51 @@ TEST_F(Unit1Test, AUtf8FileWithCharactersTheCodePageLacksOpensReadOnlyAndIsNever
   form->Open(Path("fits.pl"), false);
   EXPECT_FALSE(form->Editor->ReadOnly());
   EXPECT_EQ(answers.asked.size(), 4u) << answers.Texts();
+}
+
+// A read-only text says so in the status bar's mode panel, and every key it refuses beeps once, as a
+// refused character does; keys that only move still move, silently.
+TEST_F(Unit1Test, AReadOnlyTextSaysSoAndBeepsAtEachKeyItRefuses) {
+  const std::string name = Path("held.pl");
+  WriteFile(name, "# Привет 中文 é\nprint 1;\n");
+  SetCommandLine({name});
+  Answers answers;
+  TForm1* form = Start();
+  ASSERT_TRUE(corvane::test::PumpUntil([&] { return !answers.asked.empty(); }));
+  ASSERT_TRUE(form->Editor->ReadOnly());
+  EXPECT_EQ(form->StatusBar1->Panels()->Items(2)->Text(), "Read-only");
+  QGuiApplication::clipboard()->setText("pasted");
+  QWidget* editor = WidgetOf(form->Editor);
+  const std::string text = form->Editor->Text();
+  const struct {
+    const char* name;
+    std::function<void()> key;
+    int beeps;
+  } keys[] = {
+      {"x", [&] { corvane::test::Type(editor, "x"); }, 1},
+      {"ж", [&] { corvane::test::TypeText(editor, QString::fromUtf8("ж")); }, 1},
+      {"é", [&] { corvane::test::TypeText(editor, QString::fromUtf8("é")); }, 1},
+      {"Delete", [&] { corvane::test::Press(editor, Qt::Key_Delete); }, 1},
+      {"Backspace", [&] { corvane::test::Press(editor, Qt::Key_Backspace); }, 1},
+      {"Return", [&] { corvane::test::Press(editor, Qt::Key_Return); }, 1},
+      {"Tab", [&] { corvane::test::Press(editor, Qt::Key_Tab); }, 1},
+      {"Ctrl+V", [&] { corvane::test::Keys(editor, "Ctrl+V"); }, 1},
+      {"Ctrl+Y", [&] { corvane::test::Keys(editor, "Ctrl+Y"); }, 1},
+      {"Right", [&] { corvane::test::Press(editor, Qt::Key_Right); }, 0},
+      {"Ctrl+C", [&] { corvane::test::Keys(editor, "Ctrl+C"); }, 0},
+  };
+  for (const auto& k : keys) {
+    const int before = MessageBeepCount();
+    k.key();
+    EXPECT_EQ(MessageBeepCount() - before, k.beeps) << k.name;
+    EXPECT_EQ(form->Editor->Text(), text) << k.name;
+  }
+  EXPECT_EQ(form->Editor->CaretX(), 2);  // the one key that moves moved
+
+  WriteFile(Path("fits.pl"), "# привет\n");
+  form->Open(Path("fits.pl"), false);
+  EXPECT_FALSE(form->Editor->ReadOnly());
+  EXPECT_EQ(form->StatusBar1->Panels()->Items(2)->Text(), "Insert");
 }
 
 // A read that fails part of the way through, or a file that another program cuts shorter while it is

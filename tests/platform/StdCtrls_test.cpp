@@ -33,6 +33,7 @@ TEST_F(StdCtrlsTest, EditReportsEveryChangeOnceWhetherTypedOrSet) {
   edit->OnChange = [&](TObject*) { seen.push_back(edit->Text()); };
   edit->SetText("ab");  // before the window exists
   edit->SetText("ab");  // no change, no event
+  corvane::test::Press(*edit, Qt::Key_End);  // a text set shows from its start, where the cursor stands
   QTest::keyClicks(WidgetOf(edit), "c");
   EXPECT_EQ(static_cast<QLineEdit*>(WidgetOf(edit))->text(), "abc");
   EXPECT_EQ(seen, (std::vector<std::string>{"ab", "abc"}));

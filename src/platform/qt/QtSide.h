@@ -41,7 +41,8 @@ WORD VirtualKeyOf(const QKeyEvent* Event);
 // (LParam) of its key-down and character messages.
 LPARAM TakeKeyEvent(const QKeyEvent* Event);
 // The characters a key types, in the ANSI code page; Ctrl with a letter types its control code, as the
-// system does, and characters the code page lacks are not typed (they are counted in Unmapped).
+// system does; DEL, which the X server gives Delete, is typed by no key; characters the code page lacks
+// are not typed (they are counted in Unmapped).
 std::string TypedAnsiChars(const QKeyEvent* Event, WORD VirtualKey, TUnmappedChars& Unmapped);
 
 // Shows a cursor of the screen's table over a widget (controls use it for their Cursor property).

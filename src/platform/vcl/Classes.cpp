@@ -525,19 +525,34 @@ void TStrings::SaveToStream(TStream* Stream) const {
     Stream->WriteBuffer(block.data(), static_cast<std::int64_t>(block.size()));
     block.clear();
   };
-  if (Encoding == teUtf8 && ByteOrderMark) block = "\xEF\xBB\xBF";
+  const bool utf16 = Encoding == teUtf16LE || Encoding == teUtf16BE;
+  // In the encoding written, from the code page's bytes.
+  const auto encoded = [&](std::string text) {
+    if (utf16) return UnicodeToUtf16(AnsiToUnicode(text), Encoding == teUtf16BE);
+    return Encoding == teUtf8 && !IsAscii(text) ? AnsiToUtf8(text) : text;
+  };
+  if (ByteOrderMark) block = ByteOrderMarkOf(Encoding);
+  const std::string lineBreak = encoded(LineBreak);
   const int count = Count();
   for (int i = 0; i < count; ++i) {
-    std::string line = Get(i);
-    if (Encoding == teUtf8 && !IsAscii(line)) line = AnsiToUtf8(line);
+    const std::string line = encoded(Get(i));
     if (block.size() + line.size() > kBlock) flush();
     if (line.size() > kBlock)
       Stream->WriteBuffer(line.data(), static_cast<std::int64_t>(line.size()));
     else
       block += line;
-    if (i + 1 < count || TrailingLineBreak) block += LineBreak;
+    if (i + 1 < count || TrailingLineBreak) block += lineBreak;
   }
   flush();
+}
+
+std::string ByteOrderMarkOf(TTextEncoding Encoding) {
+  switch (Encoding) {
+    case teUtf8: return "\xEF\xBB\xBF";
+    case teUtf16LE: return "\xFF\xFE";
+    case teUtf16BE: return "\xFE\xFF";
+    default: return {};
+  }
 }
 
 void TStrings::LoadFromFile(const std::string& FileName) {

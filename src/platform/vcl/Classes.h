@@ -164,10 +164,12 @@ void SetFileReadFault(TFileReadFault Fault);
 // ---------------------------------------------------------------------------------------------------
 // String lists
 
-// How a file's text is written: the code page's bytes as they are, or UTF-8. Text that is only shown
-// (a program's output) may also be read line by line: a line that is valid UTF-8 as UTF-8, any other
-// as the code page's bytes; written, it counts as the code page's.
-enum TTextEncoding { teCodePage, teUtf8, teUtf8ByLine };
+// How a file's text is written: the code page's bytes as they are, UTF-8, or UTF-16 in either byte order.
+// Text that is only shown (a program's output) may also be read line by line: a line that is valid UTF-8
+// as UTF-8, any other as the code page's bytes; written, it counts as the code page's.
+enum TTextEncoding { teCodePage, teUtf8, teUtf16LE, teUtf16BE, teUtf8ByLine };
+// The bytes that mark a text as written in the encoding ("" for the code page).
+std::string ByteOrderMarkOf(TTextEncoding Encoding);
 
 class TStrings : public TPersistent {
  public:
@@ -217,10 +219,11 @@ class TStrings : public TPersistent {
   // written back with the line ends it came with.
   std::string LineBreak = "\n";
   bool TrailingLineBreak = true;
-  // The encoding SaveToStream writes the lines in; the lines themselves are in the code page. UTF-8
-  // converts each line as it goes out. The editor's lines take it from the file they read.
+  // The encoding SaveToStream writes the lines in; the lines themselves are in the code page. UTF-8 and
+  // UTF-16 convert each line (and the line break) as it goes out. The editor's lines take it from the
+  // file they read.
   TTextEncoding Encoding = teCodePage;
-  // Whether UTF-8 goes out after a byte order mark, as the file read had it.
+  // Whether the text goes out after its encoding's byte order mark, as the file read had it.
   bool ByteOrderMark = false;
 
   virtual void LoadFromStream(TStream* Stream);

@@ -26,7 +26,9 @@ QString MimeTypeOf(UINT Format) {
       .arg(QString::fromStdString(GetClipboardFormatName(Format)));
 }
 
-bool IsKnownFormat(UINT Format) { return Format == CF_TEXT || !GetClipboardFormatName(Format).empty(); }
+bool IsTextFormat(UINT Format) { return Format == CF_TEXT || Format == CF_UNICODETEXT; }
+
+bool IsKnownFormat(UINT Format) { return IsTextFormat(Format) || !GetClipboardFormatName(Format).empty(); }
 
 std::string_view UpToNul(std::string_view data) { return data.substr(0, data.find('\0')); }
 
@@ -69,7 +71,8 @@ class TClipboardData : public QMimeData {
   QStringList formats() const override {
     QStringList types;
     for (const TFormat& f : formats_) {
-      types << (f.Format == CF_TEXT ? QStringLiteral("text/plain") : MimeTypeOf(f.Format));
+      const QString type = IsTextFormat(f.Format) ? QStringLiteral("text/plain") : MimeTypeOf(f.Format);
+      if (!types.contains(type)) types << type;
       if (IsHtmlFormat(f.Format)) types << QStringLiteral("text/html");
     }
     return types;
@@ -78,13 +81,16 @@ class TClipboardData : public QMimeData {
 
  protected:
   QVariant retrieveData(const QString& type, QMetaType /*preferred*/) const override {
+    // The text's own characters where they were given.
+    if (const TFormat* unicode = Find(CF_UNICODETEXT); unicode && type == QStringLiteral("text/plain"))
+      return QString::fromUtf8(UpToNul(unicode->Data())).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     for (const TFormat& f : formats_) {
       const std::string_view data = f.Data();
       // Other programs on this desktop end lines with LF.
       if (f.Format == CF_TEXT && type == QStringLiteral("text/plain"))
         return ToQString(UpToNul(data)).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
       if (IsHtmlFormat(f.Format) && type == QStringLiteral("text/html")) return ToQString(HtmlOfHtmlFormat(std::string(data)));
-      if (f.Format != CF_TEXT && type == MimeTypeOf(f.Format))
+      if (!IsTextFormat(f.Format) && type == MimeTypeOf(f.Format))
         return QByteArray(data.data(), static_cast<qsizetype>(data.size()));
     }
     return {};
@@ -158,7 +164,7 @@ void TClipboard::HandOver() {
 
 std::string TClipboard::GetFormatData(UINT Format) const {
   const TBytes bytes = GetFormatBytes(Format);  // holds the buffer its view looks into
-  return std::string(Format == CF_TEXT ? UpToNul(bytes.Data) : bytes.Data);
+  return std::string(IsTextFormat(Format) ? UpToNul(bytes.Data) : bytes.Data);
 }
 
 std::string TClipboard::AsText(TUnmappedChars& Unmapped) const {
@@ -181,6 +187,8 @@ TClipboard::TBytes TClipboard::Bytes(UINT Format, TUnmappedChars* Unmapped) cons
   std::shared_ptr<const std::string> buffer;
   if (Format == CF_TEXT) {
     buffer = std::make_shared<const std::string>(mime->hasText() ? FromQString(mime->text(), Unmapped) : std::string());
+  } else if (Format == CF_UNICODETEXT) {
+    buffer = std::make_shared<const std::string>(mime->hasText() ? mime->text().toStdString() : std::string());
   } else {
     const QByteArray bytes = mime->data(MimeTypeOf(Format));
     buffer = std::make_shared<const std::string>(bytes.constData(), static_cast<size_t>(bytes.size()));
@@ -192,7 +200,8 @@ bool TClipboard::HasFormat(UINT Format) const {
   if (!IsKnownFormat(Format)) return false;
   const QMimeData* mime = SystemClipboard()->mimeData();
   if (!mime) return false;
-  return Format == CF_TEXT ? mime->hasText() : mime->hasFormat(MimeTypeOf(Format));
+  if (const auto* own = dynamic_cast<const TClipboardData*>(mime)) return own->Find(Format) != nullptr;
+  return IsTextFormat(Format) ? mime->hasText() : mime->hasFormat(MimeTypeOf(Format));
 }
 
 void TClipboard::RegisterChanges(const TNotifyEvent& Listener) {

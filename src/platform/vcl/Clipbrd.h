@@ -16,11 +16,14 @@
 #include "vcl/Types.h"
 
 inline constexpr UINT CF_TEXT = 1;
+// The same text with characters the code page lacks, here in UTF-8; set beside CF_TEXT, it is what
+// other programs get as the text.
+inline constexpr UINT CF_UNICODETEXT = 13;
 
 // The same number for every call with the same name (names compare without case, as the system's
 // do); 0 for an empty name.
 UINT RegisterClipboardFormat(const std::string& Name);
-// The name a format was registered under; empty for CF_TEXT and for numbers never handed out.
+// The name a format was registered under; empty for the text formats and for numbers never handed out.
 std::string GetClipboardFormatName(UINT Format);
 
 class TClipboard {

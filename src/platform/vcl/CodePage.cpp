@@ -252,6 +252,65 @@ size_t Utf8ToAnsiInPlace(char* Text, size_t Size, size_t& FirstLacking) {
   return out;
 }
 
+std::u32string Utf8ToUnicode(std::string_view utf8) {
+  std::u32string out;
+  out.reserve(utf8.size());
+  for (size_t i = 0; i < utf8.size();) out += NextUtf8(utf8, i);
+  return out;
+}
+
+std::string UnicodeToUtf8(std::u32string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char32_t u : text) AppendUtf8(out, u);
+  return out;
+}
+
+bool Utf16ToUnicode(std::string_view bytes, bool BigEndian, std::u32string& Chars) {
+  if (bytes.size() % 2 != 0) return false;
+  const auto unit = [&](size_t i) {
+    const auto first = static_cast<unsigned char>(bytes[i]);
+    const auto second = static_cast<unsigned char>(bytes[i + 1]);
+    return static_cast<char32_t>(BigEndian ? (first << 8) | second : (second << 8) | first);
+  };
+  Chars.clear();
+  Chars.reserve(bytes.size() / 2);
+  for (size_t i = 0; i < bytes.size(); i += 2) {
+    const char32_t u = unit(i);
+    if (u >= 0xDC00 && u <= 0xDFFF) return false;
+    if (u < 0xD800 || u > 0xDBFF) {
+      Chars += u;
+      continue;
+    }
+    if (i + 3 >= bytes.size()) return false;
+    const char32_t low = unit(i + 2);
+    if (low < 0xDC00 || low > 0xDFFF) return false;
+    Chars += 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00);
+    i += 2;
+  }
+  return true;
+}
+
+std::string UnicodeToUtf16(std::u32string_view text, bool BigEndian) {
+  std::string out;
+  out.reserve(text.size() * 2);
+  const auto put = [&](char32_t unit) {
+    const auto high = static_cast<char>(unit >> 8);
+    const auto low = static_cast<char>(unit & 0xFF);
+    out += BigEndian ? high : low;
+    out += BigEndian ? low : high;
+  };
+  for (char32_t u : text) {
+    if (u < 0x10000) {
+      put(u);
+    } else {
+      put(0xD800 + ((u - 0x10000) >> 10));
+      put(0xDC00 + ((u - 0x10000) & 0x3FF));
+    }
+  }
+  return out;
+}
+
 bool IsValidUtf8(std::string_view text) {
   size_t i = AsciiPrefix(text);
   while (i < text.size()) {

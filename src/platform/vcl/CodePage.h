@@ -42,6 +42,13 @@ std::string Utf8ToAnsi(const std::string& utf8);
 std::string Utf8ToAnsi(std::string_view utf8, size_t& FirstLacking);
 // The same where the text lies (the code page's text is never longer); returns its length.
 size_t Utf8ToAnsiInPlace(char* Text, size_t Size, size_t& FirstLacking);
+// UTF-8 to characters and back; a malformed byte reads as U+FFFD.
+std::u32string Utf8ToUnicode(std::string_view utf8);
+std::string UnicodeToUtf8(std::u32string_view text);
+// UTF-16 bytes in the order given to characters; false when they are no UTF-16 (an odd count of bytes,
+// half of a surrogate pair alone).
+bool Utf16ToUnicode(std::string_view bytes, bool BigEndian, std::u32string& Chars);
+std::string UnicodeToUtf16(std::u32string_view text, bool BigEndian);
 // True when every byte sequence of the text is a well-formed UTF-8 character (a text of ASCII is).
 bool IsValidUtf8(std::string_view text);
 // True when no byte of the text lies outside ASCII, which reads the same in UTF-8 and every code page.

@@ -377,7 +377,11 @@ std::string TypedAnsiChars(const QKeyEvent* e, WORD vk, TUnmappedChars& Unmapped
   const bool control = (e->modifiers() & Qt::ControlModifier) && !(e->modifiers() & Qt::AltModifier);
   // Some sources (synthesised events among them) give Ctrl+V the text "v"; the system types ^V.
   if (control && vk >= 'A' && vk <= 'Z') return std::string(1, static_cast<char>(vk - 'A' + 1));
-  return TypedFromQString(e->text(), Unmapped);
+  // The X server gives Delete (and Ctrl+8) the character DEL; on the system no key types it, and a
+  // control taking characters would put it into its text.
+  std::string typed = TypedFromQString(e->text(), Unmapped);
+  std::erase(typed, '\x7F');
+  return typed;
 }
 
 TShiftState KeyDataToShiftState(LPARAM KeyData) {

@@ -11,6 +11,8 @@ bool Exists(const std::string& name) { return FileExists(name) || DirectoryExist
 
 std::string FileNameToText(const std::string& name) { return FromQString(FileNameToQString(name)); }
 
+std::string FileNameToUtf8(const std::string& name) { return FileNameToQString(name).toStdString(); }
+
 std::string StoredFileName(const std::string& stored) {
   if (stored.empty() || Exists(stored)) return stored;
   std::string name = FileNameFromQString(ToQString(stored));

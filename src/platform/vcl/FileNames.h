@@ -6,6 +6,8 @@
 // The name as text for captions, menus, messages and printed pages; a character the code page lacks
 // shows as '?', while the name itself keeps it.
 std::string FileNameToText(const std::string& name);
+// The name as it reads, in UTF-8, every character kept: for a page or a program that reads UTF-8.
+std::string FileNameToUtf8(const std::string& name);
 
 // A name kept by a build that stored names as code-page text: the name it reads as, when that one is
 // on disk and the stored bytes name nothing; otherwise the stored bytes.

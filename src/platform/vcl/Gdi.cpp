@@ -176,6 +176,16 @@ TDCRecord RecordOf(const TDeviceContext& dc, TDCRecord::TKind kind) {
 }
 }  // namespace
 
+void TDeviceContext::DrawChars(int x, int y, UINT options, const TRect* rect, std::u32string_view text,
+                               const std::vector<int>& advances) {
+  std::string bytes(text.size(), '?');
+  for (size_t i = 0; i < text.size(); ++i) {
+    unsigned char byte = '?';
+    if (UnicodeToAnsiChar(text[i], byte)) bytes[i] = static_cast<char>(byte);
+  }
+  DrawText(x, y, options, rect, bytes, advances);
+}
+
 void TRecordingDC::DrawText(int x, int y, UINT options, const TRect* rect, std::string_view text,
                             const std::vector<int>& advances) {
   TDCRecord r = RecordOf(*this, TDCRecord::rkText);
@@ -226,6 +236,14 @@ void TPainterDC::ClipTo(const TRect* extra) {
 void TPainterDC::DrawText(int x, int y, UINT options, const TRect* rect, std::string_view text,
                           const std::vector<int>& advances) {
   if (!painter_) return;
+  std::u32string chars(text.size(), U'\0');
+  for (size_t i = 0; i < text.size(); ++i) chars[i] = AnsiCharToUnicode(static_cast<unsigned char>(text[i]));
+  DrawChars(x, y, options, rect, chars, advances);
+}
+
+void TPainterDC::DrawChars(int x, int y, UINT options, const TRect* rect, std::u32string_view text,
+                           const std::vector<int>& advances) {
+  if (!painter_) return;
   const TDCState& s = State();
   const HFONT__& font = SelectedFont(s);
   painter_->save();
@@ -242,8 +260,8 @@ void TPainterDC::DrawText(int x, int y, UINT options, const TRect* rect, std::st
     const int baseline = y + font.Metrics.ascent();
     int cx = x;
     for (size_t i = 0; i < text.size(); ++i) {
-      const auto ch = static_cast<char16_t>(AnsiCharToUnicode(static_cast<unsigned char>(text[i])));
-      if (ch > u' ') painter_->drawText(QPoint(cx, baseline), QString(QChar(ch)));
+      const char32_t ch = text[i];
+      if (ch > U' ') painter_->drawText(QPoint(cx, baseline), QString::fromUcs4(&ch, 1));
       cx += i < advances.size() ? advances[i] : 0;
     }
   }
@@ -407,6 +425,19 @@ BOOL ExtTextOutA(HDC dc, int x, int y, UINT options, const TRect* rect, const ch
   for (size_t i = 0; i < bytes.size(); ++i)
     advances[i] = dx ? dx[i] : d->CharAdvance(static_cast<unsigned char>(bytes[i])) + d->State().CharExtra;
   d->DrawText(x, y, options, rect, bytes, advances);
+  return 1;
+}
+
+BOOL ExtTextOutW(HDC dc, int x, int y, UINT options, const TRect* rect, std::u32string_view text, const INT* dx) {
+  if (!dc) return 0;
+  TDeviceContext* d = DC(dc);
+  std::vector<int> advances(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    unsigned char byte = '?';
+    UnicodeToAnsiChar(text[i], byte);
+    advances[i] = dx ? dx[i] : d->CharAdvance(byte) + d->State().CharExtra;
+  }
+  d->DrawChars(x, y, options, rect, text, advances);
   return 1;
 }
 

@@ -125,6 +125,10 @@ class TDeviceContext : public HDC__ {
   // Drawing primitives in device pixels; text is bytes of the ANSI code page.
   virtual void DrawText(int x, int y, UINT options, const TRect* rect, std::string_view text,
                         const std::vector<int>& advances) = 0;
+  // The same for characters, also those the code page lacks; a context that draws only the code page's
+  // draws '?' for them.
+  virtual void DrawChars(int x, int y, UINT options, const TRect* rect, std::u32string_view text,
+                         const std::vector<int>& advances);
   virtual void Fill(const TRect& rect, COLORREF color) = 0;
   virtual void Line(TPoint from, TPoint to, COLORREF color, int width) = 0;
   virtual void DrawImage(const TRect& destRect, const TImageDC& source, const TRect& sourceRect) = 0;
@@ -195,6 +199,8 @@ class TPainterDC : public TDeviceContext {
   explicit TPainterDC(TRect clip);
   void DrawText(int x, int y, UINT options, const TRect* rect, std::string_view text,
                 const std::vector<int>& advances) override;
+  void DrawChars(int x, int y, UINT options, const TRect* rect, std::u32string_view text,
+                 const std::vector<int>& advances) override;
   void Fill(const TRect& rect, COLORREF color) override;
   void Line(TPoint from, TPoint to, COLORREF color, int width) override;
   void DrawImage(const TRect& destRect, const TImageDC& source, const TRect& sourceRect) override;
@@ -243,6 +249,8 @@ DWORD GetFontLanguageInfo(HDC dc);
 BOOL ExtTextOutA(HDC dc, int x, int y, UINT options, const TRect* rect, const char* text, UINT count,
                  const INT* dx);
 BOOL TextOutA(HDC dc, int x, int y, const char* text, int count);
+// ExtTextOut of characters, each advancing by its entry of dx.
+BOOL ExtTextOutW(HDC dc, int x, int y, UINT options, const TRect* rect, std::u32string_view text, const INT* dx);
 int GetDeviceCaps(HDC dc, int index);
 int SaveDC(HDC dc);
 BOOL RestoreDC(HDC dc, int savedDC);  // a negative value counts back from the latest save

@@ -164,6 +164,13 @@ class TEditInput : public QObject {
   TEdit* edit_;
 };
 
+// A text the program puts into a line edit shows from its start, as the system's edit shows it, not
+// scrolled to its end where Qt leaves the cursor.
+void ShowFromStart(QLineEdit* edit, const QString& text) {
+  edit->setText(text);
+  edit->setCursorPosition(0);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------------
@@ -253,7 +260,7 @@ void TEdit::TakeShownText(const QString& Text) { SetText(holdsFileName_ ? FileNa
 void TEdit::SetHoldsFileName(bool Value) {
   holdsFileName_ = Value;
   if (auto* edit = static_cast<QLineEdit*>(WidgetIfAllocated(this))) {
-    edit->setText(ShownText());
+    ShowFromStart(edit, ShownText());
     RefuseUnmappedChars(edit, RefusesUnmappedChars());
   }
 }
@@ -262,7 +269,7 @@ void TEdit::CreateWnd() {
   auto* edit = static_cast<QLineEdit*>(WidgetOf(this));
   TWidgetRelay::Attach(this);
   edit->installEventFilter(new TEditInput(this, edit));
-  edit->setText(ShownText());
+  ShowFromStart(edit, ShownText());
   edit->setReadOnly(readOnly_);
   if (maxLength_ > 0) edit->setMaxLength(maxLength_);
   edit->setEchoMode(passwordChar_ ? QLineEdit::Password : QLineEdit::Normal);
@@ -290,7 +297,8 @@ void TEdit::WndProc(TMessage& Message) {
     case WM_CHAR: {
       char key = static_cast<char>(Message.WParam);
       KeyPress(key);
-      const bool typed = static_cast<unsigned char>(key) >= 32;
+      // DEL is a control character too, whoever sends it.
+      const bool typed = static_cast<unsigned char>(key) >= 32 && key != '\x7F';
       if (typed && !readOnly_) SetSelText(std::string(1, key));
       Message.Result = key != 0 && !typed;
       return;
@@ -309,7 +317,7 @@ void TEdit::WndProc(TMessage& Message) {
 void TEdit::TextChanged() {
   if (auto* edit = static_cast<QLineEdit*>(WidgetIfAllocated(this))) {
     const QString text = ShownText();
-    if (edit->text() != text) edit->setText(text);
+    if (edit->text() != text) ShowFromStart(edit, text);
   }
   Change();
 }
