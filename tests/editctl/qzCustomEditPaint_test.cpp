@@ -1,11 +1,17 @@
 // Painting, checked from the drawing calls (a recording device context) and from pictures.
 #include <gtest/gtest.h>
 
+#include <QWidget>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "TestEdit.h"
+#include "common/UserInput.h"
 #include "TestHighlighters.h"
 #include "editctl/qzCustomEdit.h"
 #include "editctl/qzSupportClasses.h"
@@ -470,6 +476,45 @@ TEST_F(Painting, TheWindowPaintsWhatAContextGets) {
   for (int y = 0; y < edit.ClientHeight(); ++y)
     for (int x = 0; x < edit.ClientWidth(); ++x) differing += window.Pixel(x, y) != shot->Pixel(x, y);
   EXPECT_EQ(differing, 0);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// What a keystroke costs
+
+// Qt's threads for large fills, each with the number of times it has run so far.
+std::map<std::string, long long> PooledThreadRuns() {
+  std::map<std::string, long long> runs;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    std::string name;
+    std::getline(std::ifstream(task.path() / "comm"), name);
+    if (name != "Thread (pooled)") continue;
+    long long onCpu = 0, waiting = 0, slices = 0;
+    std::ifstream(task.path() / "schedstat") >> onCpu >> waiting >> slices;
+    runs[task.path().filename()] = slices;
+  }
+  return runs;
+}
+
+// A keystroke paints its line: in a big window nothing it paints is large enough for Qt to spread over
+// its threads (a tall scroll bar painted again for nothing was).
+TEST_F(Painting, TypingIntoABigWindowWakesNoPaintingThreads) {
+  TTestEdit edit(1270, 1000);
+  std::string text;
+  for (int line = 1; line <= 40000; ++line) text += "my $line = " + std::to_string(line) + ";\r\n";
+  edit.SetText(text);
+  WidgetOf(&edit)->show();
+  corvane::test::Settle();
+  edit.Repaint();  // the whole window: fills large enough for the threads
+  const std::map<std::string, long long> before = PooledThreadRuns();
+  ASSERT_FALSE(before.empty()) << "a whole-window paint goes to Qt's painting threads";
+
+  corvane::test::EventCounter paints(WidgetOf(&edit), QEvent::Paint);
+  for (const char* key : {"t", "y", "p", "e", "d"}) {
+    corvane::test::Type(edit, key);
+    ASSERT_TRUE(paints.WaitFor(1));
+  }
+  EXPECT_EQ(edit.LineText(), "typedmy $line = 1;");
+  EXPECT_EQ(PooledThreadRuns(), before);
 }
 
 }  // namespace

@@ -78,7 +78,9 @@ class TScrollBarHost : public QObject {
     return host ? host : new TScrollBarHost(control, window);  // a child of the window
   }
 
-  int Set(int bar, const SCROLLINFO& info, bool redraw) {
+  // The bar repaints itself when its range, page, position or state changes; settings that change
+  // nothing repaint nothing, as the editor sets both bars after every keystroke.
+  int Set(int bar, const SCROLLINFO& info) {
     SCROLLINFO& stored = info_[bar];
     if (info.fMask & SIF_RANGE) {
       stored.nMin = info.nMin;
@@ -99,8 +101,6 @@ class TScrollBarHost : public QObject {
       visible_[bar] = shown;
       Layout();
       SendSize();
-    } else if (redraw) {
-      scrollBar->update();
     }
     return stored.nPos;
   }
@@ -191,9 +191,9 @@ class TScrollBarHost : public QObject {
 
 }  // namespace
 
-int SetScrollInfo(TWinControl* Control, int Bar, const SCROLLINFO& Info, bool Redraw) {
+int SetScrollInfo(TWinControl* Control, int Bar, const SCROLLINFO& Info, bool) {
   if (Bar != SB_HORZ && Bar != SB_VERT) return 0;
-  return Control ? TScrollBarHost::Obtain(Control)->Set(Bar, Info, Redraw) : 0;
+  return Control ? TScrollBarHost::Obtain(Control)->Set(Bar, Info) : 0;
 }
 
 bool GetScrollInfo(const TWinControl* Control, int Bar, SCROLLINFO& Info) {
