@@ -1,6 +1,9 @@
 // Painting, checked from the drawing calls (a recording device context) and from pictures.
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
 #include <QWidget>
 
 #include <filesystem>
@@ -17,6 +20,7 @@
 #include "editctl/qzSupportClasses.h"
 #include "editctl/uTextDrawer.h"
 #include "vcl/ImgList.h"
+#include "win/Caret.h"
 #include "win/Gdi.h"
 
 namespace {
@@ -515,6 +519,35 @@ TEST_F(Painting, TypingIntoABigWindowWakesNoPaintingThreads) {
   }
   EXPECT_EQ(edit.LineText(), "typedmy $line = 1;");
   EXPECT_EQ(PooledThreadRuns(), before);
+}
+
+// A scroll moves the window's pixels and, with them, the caret's picture: the screen still shows one
+// caret, where the caret is, and the text beneath the place it left.
+TEST_F(Painting, ScrollingLeavesNoCaretBehind) {
+  TTestEdit edit(400, 300);
+  std::string text;
+  for (int line = 1; line <= 200; ++line) text += "line " + std::to_string(line) + "\r\n";
+  edit.SetText(text);
+  QWidget* window = WidgetOf(&edit);
+  window->show();
+  corvane::test::Settle();
+  edit.Perform(WM_SETFOCUS);  // the caret shows
+  corvane::test::Settle();
+  corvane::test::EventCounter paints(window, QEvent::Paint);
+  while (edit.TopLine() < 4) {  // down to the last line in the window, then three lines further
+    corvane::test::Press(edit, Qt::Key_Down);
+    ASSERT_TRUE(paints.WaitFor(1));
+  }
+  const QImage shown = window->screen()->grabWindow(window->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+  const QImage fresh = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(shown.size(), fresh.size());
+  const TCaretState caret = GetCaretState();
+  const QRect caretRect(caret.Bounds.Left, caret.Bounds.Top, caret.Bounds.Width(), caret.Bounds.Height());
+  int differing = 0;  // the caret itself may be in another phase of its blink in the two pictures
+  for (int y = 0; y < shown.height(); ++y)
+    for (int x = 0; x < shown.width(); ++x)
+      differing += !caretRect.contains(x, y) && shown.pixel(x, y) != fresh.pixel(x, y);
+  EXPECT_EQ(differing, 0);
 }
 
 }  // namespace

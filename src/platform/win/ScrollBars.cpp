@@ -215,9 +215,18 @@ TSize ScrollBarsExtent(const TWinControl* Control) {
   return host ? host->Extent() : TSize{};
 }
 
+// The pixels of a child over the client area (the caret) move with the client area's, as the system's
+// caret would if the scroll did not hide it: the area they moved to and the child's own are painted again.
 void ScrollWindow(TWinControl* Control, int DX, int DY) {
   if (!Control || !Control->HandleAllocated()) return;
-  WidgetOf(Control)->scroll(DX, DY, QRect(0, 0, Control->ClientWidth(), Control->ClientHeight()));
+  QWidget* window = WidgetOf(Control);
+  const QRect client(0, 0, Control->ClientWidth(), Control->ClientHeight());
+  window->scroll(DX, DY, client);
+  for (QWidget* child : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (!child->isVisible() || !child->geometry().intersects(client)) continue;
+    window->update(child->geometry().translated(DX, DY) & client);
+    child->update();
+  }
 }
 
 int GetWheelScrollLines() { return qApp ? QApplication::wheelScrollLines() : 3; }
