@@ -370,7 +370,10 @@ TImageDC::TImageDC(const QImage& image) : TPainterDC(TRect{}), impl_(std::make_u
   SetPainterOf(*this, &impl_->painter);
 }
 
-TImageDC::TImageDC(TImageDC&&) noexcept = default;
+// The image and its painter go to the new context; the old one draws nothing any more.
+TImageDC::TImageDC(TImageDC&& other) noexcept : TPainterDC(std::move(other)), impl_(std::move(other.impl_)) {
+  SetPainterOf(other, nullptr);
+}
 
 TImageDC::~TImageDC() {
   if (impl_ && impl_->painter.isActive()) impl_->painter.end();
