@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -485,18 +486,36 @@ TEST_F(Painting, TheWindowPaintsWhatAContextGets) {
 // ---------------------------------------------------------------------------------------------------
 // What a keystroke costs
 
-// Qt's threads for large fills, each with the number of times it has run so far.
+// Qt's threads for large fills, each with the number of times it has run so far; -1 for one that is not
+// asleep now (it may still be finishing its work).
 std::map<std::string, long long> PooledThreadRuns() {
   std::map<std::string, long long> runs;
   for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
     std::string name;
     std::getline(std::ifstream(task.path() / "comm"), name);
     if (name != "Thread (pooled)") continue;
+    std::string stat;
+    std::getline(std::ifstream(task.path() / "stat"), stat);
+    const size_t state = stat.rfind(')') + 2;
     long long onCpu = 0, waiting = 0, slices = 0;
     std::ifstream(task.path() / "schedstat") >> onCpu >> waiting >> slices;
-    runs[task.path().filename()] = slices;
+    runs[task.path().filename()] = state < stat.size() && stat[state] == 'S' ? slices : -1;
   }
   return runs;
+}
+
+// The pooled threads once every one of them is asleep and has not run since the last look.
+std::map<std::string, long long> PooledThreadsAtRest() {
+  std::map<std::string, long long> last = PooledThreadRuns();
+  std::map<std::string, long long> now;
+  const auto atRest = [&] {
+    now = PooledThreadRuns();
+    const bool rested = now == last && std::none_of(now.begin(), now.end(), [](const auto& t) { return t.second < 0; });
+    last = now;
+    return rested;
+  };
+  EXPECT_TRUE(corvane::test::PumpUntil(atRest));
+  return now;
 }
 
 // A keystroke paints its line: in a big window nothing it paints is large enough for Qt to spread over
@@ -509,7 +528,7 @@ TEST_F(Painting, TypingIntoABigWindowWakesNoPaintingThreads) {
   WidgetOf(&edit)->show();
   corvane::test::Settle();
   edit.Repaint();  // the whole window: fills large enough for the threads
-  const std::map<std::string, long long> before = PooledThreadRuns();
+  const std::map<std::string, long long> before = PooledThreadsAtRest();
   ASSERT_FALSE(before.empty()) << "a whole-window paint goes to Qt's painting threads";
 
   corvane::test::EventCounter paints(WidgetOf(&edit), QEvent::Paint);
