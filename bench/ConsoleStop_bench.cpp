@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "BenchmarkRun.h"
 #include "common/TestApp.h"
 #include "common/TestFiles.h"
 #include "editor/ConsoleIO.h"
@@ -65,7 +66,7 @@ void BM_ConsoleStopToDone(benchmark::State& state) {
     state.SetIterationTime(Seconds(Clock::now() - start));
   }
 }
-BENCHMARK(BM_ConsoleStopToDone)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConsoleStopToDone)->UseManualTime()->Iterations(corvane::bench::Iterations(20))->Unit(benchmark::kMillisecond);
 
 void BM_ConsoleDestroyDuringARun(benchmark::State& state) {
   const std::string script = ScriptFile();
@@ -77,7 +78,7 @@ void BM_ConsoleDestroyDuringARun(benchmark::State& state) {
     corvane::test::PumpUntil([&] { return Gone(run.child); }, 60000);
   }
 }
-BENCHMARK(BM_ConsoleDestroyDuringARun)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConsoleDestroyDuringARun)->UseManualTime()->Iterations(corvane::bench::Iterations(20))->Unit(benchmark::kMillisecond);
 
 void BM_ProcessTerminateToGroupGone(benchmark::State& state) {
   for (auto _ : state) {
@@ -99,8 +100,8 @@ void BM_ProcessTerminateToGroupGone(benchmark::State& state) {
     state.SetIterationTime(Seconds(Clock::now() - start));
   }
 }
-BENCHMARK(BM_ProcessTerminateToGroupGone)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProcessTerminateToGroupGone)->UseManualTime()->Iterations(corvane::bench::Iterations(20))->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+CORVANE_BENCHMARK_MAIN();

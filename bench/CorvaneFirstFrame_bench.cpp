@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchmarkRun.h"
 #include "common/PerlCorpus.h"
 #include "CorvaneProgram.h"
 #include "common/TestApp.h"
@@ -240,9 +241,9 @@ void BM_OpenCorpusToTextShown(benchmark::State& state) {
   state.counters["file_MB"] = static_cast<double>(fileBytes) / (1024.0 * 1024.0);
 }
 
-BENCHMARK(BM_StartupToFirstVisualChange)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
-BENCHMARK(BM_OpenCorpusToTextShown)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
+BENCHMARK(BM_StartupToFirstVisualChange)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(corvane::bench::Iterations(7));
+BENCHMARK(BM_OpenCorpusToTextShown)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(corvane::bench::Iterations(7));
 
 }  // namespace
 
-BENCHMARK_MAIN();
+CORVANE_BENCHMARK_MAIN();

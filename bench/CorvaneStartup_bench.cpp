@@ -12,6 +12,7 @@
 #include <fstream>
 #include <string>
 
+#include "BenchmarkRun.h"
 #include "common/PerlCorpus.h"
 #include "CorvaneProgram.h"
 #include "common/TestApp.h"
@@ -88,9 +89,9 @@ void BM_StartupWith300000Lines(benchmark::State& state) {
   Run(state, {QString::fromStdString(LargeScript())});
 }
 
-BENCHMARK(BM_StartupWithoutArgument)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_StartupWith300000Lines)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_StartupWithoutArgument)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(corvane::bench::Iterations(10));
+BENCHMARK(BM_StartupWith300000Lines)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(corvane::bench::Iterations(10));
 
 }  // namespace
 
-BENCHMARK_MAIN();
+CORVANE_BENCHMARK_MAIN();

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "BenchmarkRun.h"
 #include "common/PerlCorpus.h"
 #include "common/TestApp.h"
 #include "editctl/qzCustomEdit.h"
@@ -58,6 +59,6 @@ void BM_CopyAllThenPaste(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_CopyAllThenPaste)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CopyAllThenPaste)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(corvane::bench::Iterations(3));
 
-BENCHMARK_MAIN();
+CORVANE_BENCHMARK_MAIN();

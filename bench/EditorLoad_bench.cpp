@@ -8,13 +8,14 @@
 #include <string>
 #include <string_view>
 
+#include "BenchmarkRun.h"
 #include "common/PerlCorpus.h"
 #include "common/TestApp.h"
 #include "editctl/qzCustomEdit.h"
 #include "editctl/qzSupportClasses.h"
 #include "highlight/ZuzUderUze.h"
 #include "highlight/qzHighlighter.h"
-#include "win/Gdi.h"
+#include "vcl/Gdi.h"
 
 namespace {
 
@@ -82,7 +83,7 @@ void BM_EditorLoadFromStream(benchmark::State& state) {
   state.counters["storage_to_file"] = ratio;
   state.counters["file_bytes_per_line"] = static_cast<double>(corpus.size()) / lines;
 }
-BENCHMARK(BM_EditorLoadFromStream)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_EditorLoadFromStream)->Unit(benchmark::kMillisecond)->Iterations(corvane::bench::Iterations(5));
 
 // The same load with the Perl highlighter, for comparison.
 void BM_EditorLoadWithPerlHighlighter(benchmark::State& state) {
@@ -101,7 +102,7 @@ void BM_EditorLoadWithPerlHighlighter(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_EditorLoadWithPerlHighlighter)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_EditorLoadWithPerlHighlighter)->Unit(benchmark::kMillisecond)->Iterations(corvane::bench::Iterations(3));
 
 // One full repaint of an 800 x 600 window of coloured Perl text into an image.
 void BM_EditorPaintWindow(benchmark::State& state) {
@@ -122,4 +123,4 @@ BENCHMARK(BM_EditorPaintWindow)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+CORVANE_BENCHMARK_MAIN();

@@ -7,8 +7,9 @@
 #include <chrono>
 #include <memory>
 #include <string>
-#include <string_view>
+#include <vector>
 
+#include "BenchmarkRun.h"
 #include "CorpusEditor.h"
 #include "common/PerlCorpus.h"
 #include "common/TestApp.h"
@@ -21,20 +22,25 @@ double Milliseconds(std::chrono::steady_clock::duration d) {
   return std::chrono::duration<double, std::milli>(d).count();
 }
 
-bool SameLines(const TqzCustomEdit& edit, const std::vector<std::string_view>& lines) {
-  if (edit.LineCount() < static_cast<int>(lines.size())) return false;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    std::string_view line = lines[i];
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (edit.Lines()->GetRef(static_cast<int>(i)) != line) return false;
-  }
+// The editor's lines as it holds them: loading converts the text (a UTF-8 file to the code page), so
+// undo is measured against what the editor held before the replace, not against the file's bytes.
+std::vector<std::string> LinesOf(const TqzCustomEdit& edit) {
+  std::vector<std::string> lines;
+  lines.reserve(static_cast<std::size_t>(edit.LineCount()));
+  for (int i = 0; i < edit.LineCount(); ++i) lines.emplace_back(edit.Lines()->GetRef(i));
+  return lines;
+}
+
+bool SameLines(const TqzCustomEdit& edit, const std::vector<std::string>& lines) {
+  if (edit.LineCount() != static_cast<int>(lines.size())) return false;
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    if (edit.Lines()->GetRef(static_cast<int>(i)) != lines[i]) return false;
   return true;
 }
 
 void BM_FindReplaceAllUndo(benchmark::State& state) {
   corvane::test::EnsureApplication();
   const std::string corpus = corvane::test::PerlCorpusText(4) + "CorvaneSearchTarget\n";
-  const std::vector<std::string_view> lines = corvane::test::CorpusLines(corpus);
   std::unique_ptr<TZuzUderUze> highlighter(CreatePerlColorScheme(nullptr, TPerlColorScheme::VizuviZozaze));
   double find = 0;
   double replace = 0;
@@ -42,6 +48,7 @@ void BM_FindReplaceAllUndo(benchmark::State& state) {
   int hits = 0;
   for (auto _ : state) {
     auto edit = CorpusEditor(corpus, highlighter.get());
+    const std::vector<std::string> loaded = LinesOf(*edit);
 
     const auto findStart = std::chrono::steady_clock::now();
     const int found = edit->SearchReplace("CorvaneSearchTarget", "", {});
@@ -57,7 +64,7 @@ void BM_FindReplaceAllUndo(benchmark::State& state) {
     undo = Milliseconds(undoEnd - undoStart);
     state.SetIterationTime((find + replace + undo) / 1000);
     if (found != 1) state.SkipWithError("the word on the last line was not found");
-    if (!SameLines(*edit, lines)) state.SkipWithError("undo did not restore the text");
+    if (!SameLines(*edit, loaded)) state.SkipWithError("undo did not restore the text");
     edit->SetHighLighter(nullptr);
   }
   state.counters["find_ms"] = find;
@@ -68,6 +75,6 @@ void BM_FindReplaceAllUndo(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_FindReplaceAllUndo)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FindReplaceAllUndo)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(corvane::bench::Iterations(3));
 
-BENCHMARK_MAIN();
+CORVANE_BENCHMARK_MAIN();

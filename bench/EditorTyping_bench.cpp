@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "BenchmarkRun.h"
 #include "CorpusEditor.h"
 #include "common/PerlCorpus.h"
 #include "common/TestApp.h"
@@ -54,6 +55,6 @@ void BM_TypeThenUndoAll(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_TypeThenUndoAll)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TypeThenUndoAll)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(corvane::bench::Iterations(3));
 
-BENCHMARK_MAIN();
+CORVANE_BENCHMARK_MAIN();

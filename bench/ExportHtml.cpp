@@ -10,7 +10,7 @@
 #include "editctl/qzCustomEdit.h"
 #include "highlight/ZuzUderUze.h"
 #include "editaddons/qzHtmlExport.h"
-#include "win/ReplaceFile.h"
+#include "vcl/ReplaceFile.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {

@@ -10,10 +10,11 @@
 #include <new>
 #include <string>
 
+#include "BenchmarkRun.h"
 #include "common/PerlCorpus.h"
 #include "common/TestApp.h"
 #include "editctl/qzCustomEdit.h"
-#include "win/ReplaceFile.h"
+#include "vcl/ReplaceFile.h"
 
 namespace {
 
@@ -70,8 +71,8 @@ void BM_SaveCorpus(benchmark::State& state) {
   state.counters["extra_heap_to_text"] = static_cast<double>(extra) / bytes;
   std::filesystem::remove_all(folder);
 }
-BENCHMARK(BM_SaveCorpus)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SaveCorpus)->Unit(benchmark::kMillisecond)->Iterations(corvane::bench::Iterations(5));
 
 }  // namespace
 
-BENCHMARK_MAIN();
+CORVANE_BENCHMARK_MAIN();

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchmarkRun.h"
 #include "CorvaneProgram.h"
 #include "common/TestApp.h"
 #include "common/VirtualDisplay.h"
@@ -28,7 +29,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kIdleSeconds = 10;
+// The quick round only shows that the measure works.
+int IdleSeconds() { return corvane::bench::Once() ? 1 : 10; }
 
 // The parent and the user plus system time (clock ticks) of a process, from /proc.
 bool ReadStat(pid_t pid, pid_t& parent, long long& ticks) {
@@ -74,7 +76,7 @@ double IdlePercent(pid_t pid) {
   const double before = TreeCpuSeconds(pid);
   QElapsedTimer clock;
   clock.start();
-  QThread::sleep(kIdleSeconds);
+  QThread::sleep(IdleSeconds());
   const double wall = static_cast<double>(clock.nsecsElapsed()) / 1e9;
   return 100.0 * (TreeCpuSeconds(pid) - before) / wall;
 }
@@ -153,8 +155,8 @@ void BM_IdleWindowCpu(benchmark::State& state) {
   fs::remove_all(folder);
 }
 
-BENCHMARK(BM_IdleWindowCpu)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_IdleWindowCpu)->Iterations(corvane::bench::Iterations(1))->Unit(benchmark::kSecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+CORVANE_BENCHMARK_MAIN();

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "BenchmarkRun.h"
 #include "ProcessMemory.h"
 #include "common/PerlCorpus.h"
 #include "common/TestApp.h"
@@ -17,13 +18,26 @@
 
 namespace {
 
+// The modules once; the quick round takes their first 10,000 lines, some 150 pages, past the early figure.
+std::string Text() {
+  std::string text = corvane::test::PerlCorpusText(1);
+  if (!corvane::bench::Once()) return text;
+  std::size_t from = 0;
+  for (int line = 0; line < 10000 && from < text.size(); ++line) {
+    const std::size_t end = text.find('\n', from);
+    from = end == std::string::npos ? text.size() : end + 1;
+  }
+  text.resize(from);
+  return text;
+}
+
 void BM_PrintCorpusToPdf(benchmark::State& state) {
   corvane::test::EnsureApplication();
   TZuzUderUze* highlighter = CreatePerlColorScheme(nullptr, TPerlColorScheme::StandardSyntax);
   const std::unique_ptr<TZuzUderUze> owned(highlighter);
   TqzCustomEdit edit(nullptr);
   edit.SetHighLighter(highlighter);
-  edit.SetText(corvane::test::PerlCorpusText(1));
+  edit.SetText(Text());
   const std::string dir = corvane::test::MakeTempDir("printbench");
   Printer()->SetOutputFileName(dir + "/corpus.pdf");
   TStringList header;
@@ -54,8 +68,8 @@ void BM_PrintCorpusToPdf(benchmark::State& state) {
   state.counters["pdf_MB"] = static_cast<double>(std::filesystem::file_size(dir + "/corpus.pdf")) / (1 << 20);
   std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_PrintCorpusToPdf)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_PrintCorpusToPdf)->Unit(benchmark::kSecond)->Iterations(corvane::bench::Iterations(1));
 
 }  // namespace
 
-BENCHMARK_MAIN();
+CORVANE_BENCHMARK_MAIN();

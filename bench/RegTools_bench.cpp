@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "BenchmarkRun.h"
 #include "common/TempRegistry.h"
 #include "support/RegTools.h"
 
@@ -73,4 +74,4 @@ BENCHMARK(BM_OpenStoreAndReadOne)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+CORVANE_BENCHMARK_MAIN();

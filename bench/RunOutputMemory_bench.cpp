@@ -15,13 +15,14 @@
 #include <memory>
 #include <string>
 
+#include "BenchmarkRun.h"
 #include "ProcessMemory.h"
 #include "common/TestApp.h"
 #include "editor/Unit1.h"
 #include "qt/QtSide.h"
 #include "support/RegTools.h"
 #include "vcl/Application.h"
-#include "win/RegistryStore.h"
+#include "vcl/RegistryStore.h"
 
 using namespace Corvane;
 
@@ -75,14 +76,11 @@ void BM_RunOutputMemory(benchmark::State& state) {
   }
   fs::remove_all(dir);
 }
-BENCHMARK(BM_RunOutputMemory)->Arg(20)->Arg(200)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_RunOutputMemory)->Arg(20)->Arg(200)->Iterations(corvane::bench::Iterations(1))->Unit(benchmark::kSecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   corvane::test::EnsureApplication();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return corvane::bench::RunBenchmarks(&argc, argv);
 }

@@ -36,14 +36,15 @@
 #include <string>
 #include <vector>
 
+#include "BenchmarkRun.h"
 #include "common/TestApp.h"
 #include "common/VirtualDisplay.h"
 #include "editor/Unit1.h"
 #include "qt/QtSide.h"
 #include "support/RegTools.h"
 #include "vcl/Application.h"
+#include "vcl/RegistryStore.h"
 #include "win/Process.h"
-#include "win/RegistryStore.h"
 
 using namespace Corvane;
 
@@ -242,7 +243,7 @@ void BM_FirstRunToPage(benchmark::State& state) {
   }
   Report(state, figures.First);
 }
-BENCHMARK(BM_FirstRunToPage)->Arg(0)->Arg(2000)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstRunToPage)->Arg(0)->Arg(2000)->UseManualTime()->Iterations(corvane::bench::Iterations(5))->Unit(benchmark::kMillisecond);
 
 // F9 once the browser engine has shown a page: twenty runs of one session.
 void BM_WarmRunToPage(benchmark::State& state) {
@@ -260,7 +261,7 @@ void BM_WarmRunToPage(benchmark::State& state) {
   for (auto _ : state) state.SetIterationTime(figures.Warm[run++].first / 1000);
   Report(state, figures.Warm);
 }
-BENCHMARK(BM_WarmRunToPage)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WarmRunToPage)->UseManualTime()->Iterations(corvane::bench::Iterations(20))->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -268,8 +269,5 @@ int main(int argc, char** argv) {
   SelfPath() = fs::canonical("/proc/self/exe").string();
   if (argc == 4 && std::strcmp(argv[1], "--session") == 0) return RunSession(std::atoi(argv[2]), std::atoi(argv[3]));
   corvane::test::EnsureApplication();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return corvane::bench::RunBenchmarks(&argc, argv);
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "BenchmarkRun.h"
 #include "common/PerlCorpus.h"
 #include "highlight/ZuzUderUze.h"
 
@@ -58,4 +59,4 @@ BENCHMARK(BM_PerlTokenTexts)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+CORVANE_BENCHMARK_MAIN();

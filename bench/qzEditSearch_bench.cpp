@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchmarkRun.h"
 #include "editctl/qzEditSearch.h"
 
 namespace {
@@ -48,4 +49,4 @@ BENCHMARK(BM_FindAllLongPattern)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+CORVANE_BENCHMARK_MAIN();

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "BenchmarkRun.h"
 #include "common/PerlCorpus.h"
 #include "common/TestApp.h"
 #include "editctl/qzCustomEdit.h"
@@ -64,4 +65,4 @@ BENCHMARK(BM_HtmlExportLines)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+CORVANE_BENCHMARK_MAIN();

@@ -10,13 +10,14 @@
 #include <memory>
 #include <string>
 
+#include "BenchmarkRun.h"
 #include "CorpusEditor.h"
 #include "ProcessMemory.h"
 #include "common/PerlCorpus.h"
 #include "common/TestApp.h"
 #include "highlight/ZuzUderUze.h"
 #include "editaddons/qzHtmlExport.h"
-#include "win/ReplaceFile.h"
+#include "vcl/ReplaceFile.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ void BM_HtmlExportCorpus(benchmark::State& state) {
   }
   ReportCounters(state, job, outputBytes, residentBefore);
 }
-BENCHMARK(BM_HtmlExportCorpus)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(BM_HtmlExportCorpus)->Unit(benchmark::kMillisecond)->MinTime(corvane::bench::MinTime(3));
 
 // Takes the page and keeps only its size: the export's own work, without a file system's.
 class TCountingStream : public TStream {
@@ -84,7 +85,7 @@ void BM_HtmlExportCorpusStreamed(benchmark::State& state) {
   }
   ReportCounters(state, job, static_cast<double>(stream.Written), residentBefore);
 }
-BENCHMARK(BM_HtmlExportCorpusStreamed)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(BM_HtmlExportCorpusStreamed)->Unit(benchmark::kMillisecond)->MinTime(corvane::bench::MinTime(3));
 
 void BM_HtmlExportCorpusToFile(benchmark::State& state) {
   TCorpusExport job;
@@ -100,8 +101,8 @@ void BM_HtmlExportCorpusToFile(benchmark::State& state) {
   ReportCounters(state, job, static_cast<double>(std::filesystem::file_size(file)), residentBefore);
   std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_HtmlExportCorpusToFile)->Unit(benchmark::kMillisecond)->MinTime(3)->UseRealTime();
+BENCHMARK(BM_HtmlExportCorpusToFile)->Unit(benchmark::kMillisecond)->MinTime(corvane::bench::MinTime(3))->UseRealTime();
 
 }  // namespace
 
-BENCHMARK_MAIN();
+CORVANE_BENCHMARK_MAIN();

@@ -22,13 +22,23 @@ function(corvane_public_folders library)
 endfunction()
 
 # The units of src/FOLDER (its main.cpp aside) as the library corvane_FOLDER, on the libraries given,
-# the ones right below it.
+# the ones its units include.
+# With KEEP_EVERY_UNIT every program that links the library holds all of its units, also those it names
+# no symbol of: units that register a class as they start (the highlighters, the exporters) are there
+# to do so. The units are then the archive corvane_FOLDER_units, which corvane_FOLDER hands on whole.
 function(corvane_folder_library folder)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "KEEP_EVERY_UNIT" "" "")
   corvane_sources(sources src/${folder})
   list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
-  add_library(corvane_${folder} STATIC ${sources})
-  corvane_public_folders(corvane_${folder} src/${folder})
-  target_link_libraries(corvane_${folder} PUBLIC ${ARGN})
+  set(units corvane_${folder})
+  if(arg_KEEP_EVERY_UNIT)
+    set(units corvane_${folder}_units)
+    add_library(corvane_${folder} INTERFACE)
+    target_link_libraries(corvane_${folder} INTERFACE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${units}>")
+  endif()
+  add_library(${units} STATIC ${sources})
+  corvane_public_folders(${units} src/${folder})
+  target_link_libraries(${units} PUBLIC ${arg_UNPARSED_ARGUMENTS})
 endfunction()
 
 # One GoogleTest executable per *_test.cpp of a test folder, each registered with ctest, on the
@@ -47,7 +57,7 @@ function(corvane_add_test_folder folder)
     # The environment the suites need is set by the test main, so a test runs alike by hand and by ctest.
     # A hung test fails after CORVANE_TEST_TIMEOUT seconds instead of holding up the whole run.
     set(properties TIMEOUT ${CORVANE_TEST_TIMEOUT})
-    # The install test reads the build tree that the layering checks build into.
+    # The install cases take turns: each installs the one build tree, which keeps a manifest of it.
     if(name STREQUAL "Install_test")
       list(APPEND properties RESOURCE_LOCK build-tree)
     endif()

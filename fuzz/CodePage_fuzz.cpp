@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "win/CodePage.h"
+#include "vcl/CodePage.h"
 
 namespace {
 

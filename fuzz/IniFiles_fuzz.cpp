@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "vcl/IniFiles.h"
+#include "win/IniFiles.h"
 
 namespace {
 

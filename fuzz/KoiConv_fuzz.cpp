@@ -9,7 +9,7 @@
 #include <string>
 
 #include "editor/KoiConv.h"
-#include "win/CodePage.h"
+#include "vcl/CodePage.h"
 
 using namespace Corvane;
 

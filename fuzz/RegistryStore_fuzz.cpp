@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "win/Registry.h"
-#include "win/RegistryStore.h"
+#include "vcl/RegistryStore.h"
+#include "vcl/WinReg.h"
 
 namespace {
 

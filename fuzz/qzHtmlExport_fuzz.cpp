@@ -15,7 +15,7 @@
 #include "highlight/ZuzUderUze.h"
 #include "highlight/qzGeneralSyn.h"
 #include "editaddons/qzHtmlExport.h"
-#include "win/CodePage.h"
+#include "vcl/CodePage.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "editctl/qzCustomEdit.h"
 #include "vcl/Application.h"
 #include "vcl/Clipbrd.h"
+#include "vcl/CodePage.h"
 #include "vcl/SysUtils.h"
-#include "win/CodePage.h"
 
 namespace {
 

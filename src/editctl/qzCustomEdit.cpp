@@ -10,14 +10,14 @@
 #include "qzUndoList.h"
 #include "uTextDrawer.h"
 #include "vcl/Canvas.h"
+#include "vcl/Caret.h"
+#include "vcl/CodePage.h"
+#include "vcl/DropFiles.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"
+#include "vcl/Gdi.h"
 #include "vcl/ImgList.h"
-#include "win/Caret.h"
-#include "win/CodePage.h"
-#include "win/DropFiles.h"
-#include "win/Gdi.h"
-#include "win/WinUser.h"
+#include "vcl/WinUser.h"
 
 namespace {
 

@@ -17,9 +17,9 @@
 #include "editctl/qzSupportProcs.h"
 #include "highlight/qzHighlighter.h"
 #include "vcl/Classes.h"
+#include "vcl/CodePage.h"
 #include "vcl/CustomControl.h"
 #include "vcl/Graphics.h"
-#include "win/CodePage.h"
 
 class TCanvas;
 class TheTextDrawer;

@@ -12,12 +12,12 @@
 #include "editctl/qzUndoList.h"
 #include "vcl/Application.h"
 #include "vcl/Clipbrd.h"
+#include "vcl/DropFiles.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"
-#include "win/DropFiles.h"
-#include "win/Gdi.h"
-#include "win/Imm.h"
-#include "win/WinUser.h"
+#include "vcl/Gdi.h"
+#include "vcl/Imm.h"
+#include "vcl/WinUser.h"
 
 namespace {
 

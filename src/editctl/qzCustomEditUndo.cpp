@@ -253,10 +253,11 @@ bool TqzCustomEdit::RepeatRedoRecord() {
     }
     case ukLineBreak:
       // The break is made again where it was made, wherever the caret stands now, and with no
-      // selection for it to replace.
+      // selection for it to replace. It is the redo's own work, not a command of the user's: the
+      // command hooks, which may refuse it, never see it.
       SetBlockBegin(start);
       PlaceCaret(start);
-      ExecuteCommand(ecLineBreak, '\r', nullptr);
+      RunLineBreak(false);
       return false;
     case ukIndent: {
       InsertColumnText(TPoint{1, start.y}, TPoint{1, start.y}, text);

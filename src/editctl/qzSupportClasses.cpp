@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "win/Gdi.h"
-#include "win/WinUser.h"
+#include "vcl/Gdi.h"
+#include "vcl/WinUser.h"
 
 // ---------------------------------------------------------------------------------------------------
 // TqzSelectedColor

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "win/Gdi.h"
+#include "vcl/Gdi.h"
 
 int MaxOf(int a, int b) { return a > b ? a : b; }
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "vcl/Classes.h"
+#include "vcl/Gdi.h"
 #include "vcl/Graphics.h"
-#include "win/Gdi.h"
 
 class EheTextDrawerException : public Exception {
   using Exception::Exception;

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "win/CodePage.h"
+#include "vcl/CodePage.h"
 
 namespace Corvane {
 

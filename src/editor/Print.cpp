@@ -5,10 +5,10 @@
 #include "editctl/qzPrint.h"
 #include "support/SpinEdit.h"
 #include "vcl/Dialogs.h"
+#include "vcl/FileNames.h"
 #include "vcl/Printers.h"
 #include "vcl/StdCtrls.h"
 #include "vcl/SysUtils.h"
-#include "win/FileNames.h"
 
 namespace Corvane {
 

@@ -6,7 +6,7 @@
 #include "editor/Unit1.h"
 #include "support/CKSLib.h"
 #include "support/RegTools.h"
-#include "win/WinUser.h"
+#include "vcl/WinUser.h"
 
 namespace Corvane {
 

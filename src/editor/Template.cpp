@@ -36,7 +36,7 @@ void TTempltForm::FormCreate(TObject*) {
 }
 
 void TTempltForm::LoadButtonClick(TObject*) {
-  if (OpenDialog1->Execute()) TemplateMemo->Lines()->LoadFromFile(OpenDialog1->FileName);
+  if (OpenDialog1->Execute()) LoadTextFile(TemplateMemo->Lines(), OpenDialog1->FileName);
 }
 
 void TTempltForm::UseCurrentButtonClick(TObject*) {

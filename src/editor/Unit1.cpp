@@ -1,5 +1,7 @@
 #include "editor/Unit1.h"
 
+#include <exception>
+
 #include "editctl/qzSupportClasses.h"
 #include "editor/About.h"
 #include "editor/InsEdit.h"
@@ -16,11 +18,12 @@
 #include "support/RegTools.h"
 #include "vcl/Application.h"
 #include "vcl/Clipbrd.h"
-#include "win/CodePage.h"
-#include "win/FileNames.h"
-#include "win/ReplaceFile.h"
+#include "vcl/CodePage.h"
+#include "vcl/FileNames.h"
+#include "vcl/Registry.h"
+#include "vcl/ReplaceFile.h"
 #include "win/Shell.h"
-#include "win/WinUser.h"
+#include "vcl/WinUser.h"
 
 namespace Corvane {
 
@@ -618,7 +621,7 @@ void TForm1::FormCreate(TObject*) {
   SmartTabs1->SetChecked(Editor->Options().Contains(qzeoSmartTabs));
   SetTabWidth(ReadInteger("TabWidth", 8));
 
-  LaunchNotepad1->SetVisible(!DesktopTextEditor().empty());
+  LaunchNotepad1->SetVisible(!DesktopTextEditor("").empty());
   LaunchDreamweaver1->SetVisible(FileExists(GetDreamweaverPath()));
   NLaunch->SetVisible(LaunchNotepad1->Visible() || LaunchDreamweaver1->Visible());
   uploaderPath_ = GetUploaderPath();
@@ -633,19 +636,24 @@ void TForm1::FormShow(TObject*) {
     New1Click(this);
     return;
   }
-  std::string joined;
-  for (int i = 1; i <= Application->ParamCount(); ++i) joined += " " + Application->ParamStr(i);
-  joined = Trim(joined);
+  const std::string joined = CommandLineFileName();
   TStringList recentBefore;
   recentBefore.Assign(MRUManager1->Strings());
-  // What the editor does not open (a folder, a pipe, a device, a name without its folder) is no recent
-  // file; the window starts with a new text, and the refusal is reported.
+  // What the editor does not open (a folder, a pipe, a device, a name without its folder, a file it
+  // cannot read) is no recent file; the window starts with a new text, and the refusal is reported.
   const auto refused = [&] {
     MRUManager1->Strings()->Assign(&recentBefore);
     New1Click(this);
   };
+  // The settings' trouble is the store's own, never the file's: the file opens whole, and the failure
+  // is reported afterwards.
+  std::exception_ptr settingsFailure;
   try {
     AddRecent(joined, 0);
+  } catch (const ERegistryException&) {
+    settingsFailure = std::current_exception();
+  }
+  try {
     Open(joined, true);
   } catch (const EFRefusedError&) {
     refused();
@@ -653,8 +661,12 @@ void TForm1::FormShow(TObject*) {
   } catch (const EOSError&) {
     refused();
     throw;
-  } catch (...) {
-    // A name given at start that cannot be read is the window's file, empty, and Save asks where to
+  } catch (const EStreamError&) {
+    if (!NamesNoFile(joined)) {
+      refused();
+      throw;
+    }
+    // A name given at start that names no file is the window's file, empty, and Save asks where to
     // write it; a failed open later leaves the window's own file and text as they were.
     SetCurrentFile(ExpandFileName(joined));
     Editor->Lines()->Clear();
@@ -665,6 +677,7 @@ void TForm1::FormShow(TObject*) {
     EditorStatusChange(Editor, {});
     throw;
   }
+  if (settingsFailure) std::rethrow_exception(settingsFailure);
 }
 
 void TForm1::FormActivate(TObject*) {
@@ -721,7 +734,7 @@ void TForm1::AddRecent(const std::string& Name, int UserValue) {
 
 void TForm1::MRUManager1Click(TObject*, const std::string& RecentName, const std::string&, std::int32_t) {
   if (ReopenInNewWindow1->Checked())
-    StartNewInstance(RecentName);
+    StartNewInstance({RecentName});
   else
     Open(RecentName, true);
 }
@@ -869,11 +882,15 @@ void TForm1::Saveas1Click(TObject*) {
   SaveDialog1->FileName = currentFileName_;
   // A name that failed to open still names the folder the user meant.
   SaveDialog1->InitialDir = nameNeedsConfirming_ ? ExtractFilePath(currentFileName_) : LastDir();
-  // A name that cannot be written (a read-only file, a folder that refuses) is reported and the dialog
-  // comes back, so the text still finds a place.
+  // A name that cannot be written (a read-only file, a folder that refuses) is reported, and one of
+  // another file the user keeps is not taken: the dialog comes back, so the text still finds a place.
   while (SaveDialog1->Execute()) {
     std::string name = SaveDialog1->FileName;
     if (name.find('.') == std::string::npos) name += ".pl";
+    if (!ReplacingAllowed(name, currentFileName_ == kUntitled || nameNeedsConfirming_ ? "" : currentFileName_)) {
+      SaveDialog1->FileName = name;
+      continue;
+    }
     try {
       SaveTo(name);
     } catch (const EStreamError&) {
@@ -886,6 +903,26 @@ void TForm1::Saveas1Click(TObject*) {
     AddRecent(name, 3);
     return;
   }
+}
+
+void LoadTextFile(TStrings* Lines, const std::string& FileName) {
+  TqzEditList text;
+  {
+    TFileStream file(FileName, fmOpenRead);
+    text.LoadFromStream(&file);
+  }
+  Lines->SetText(text.Text());
+  if (text.LackingLine() < 0) return;
+  MessageDlg(Format("Line %d of \"%s\" holds characters that the editor's code page (%s) cannot show; they read "
+                    "as \"?\" here.",
+                    text.LackingLine() + 1, FileNameToText(ExtractFileName(FileName)).c_str(), CodePageName(GetACP())),
+             mtWarning, TMsgDlgButtons{mbOK}, 0);
+}
+
+bool TForm1::ReplacingAllowed(const std::string& Name, const std::string& Own) {
+  if (!FileExists(Name) || SameFile(Name, Own)) return true;
+  const std::string question = "\"" + FileNameToText(Name) + "\" already exists.\nDo you want to replace it?";
+  return MessageDlg(question, mtConfirmation, {mbYes, mbNo}, 0) == mrYes;
 }
 
 void TForm1::Exit1Click(TObject*) { Close(); }

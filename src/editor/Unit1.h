@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "editctl/qzCustomEdit.h"
 #include "editor/ConsoleIO.h"
@@ -323,8 +324,9 @@ class TForm1 : public TForm {
   void NewWindow1Click(TObject* Sender);
   void OpenInNewWindow1Click(TObject* Sender);
   void ReopenInNewWindow1Click(TObject* Sender);
-  // Starts another instance of the program with these parameters, placed one step down and right.
-  void StartNewInstance(const std::string& Params);
+  // Starts another instance of the program with these arguments (each a file name, exactly), placed
+  // one step down and right.
+  void StartNewInstance(const std::vector<std::string>& Arguments);
 
   // --- Uploading (Unit1Upload.cpp) --------------------------------------------------------------
   void Upload1Click(TObject* Sender);
@@ -393,6 +395,9 @@ class TForm1 : public TForm {
   void SetCurrentFile(const std::string& Name);
   // Writes the text to the file and marks it saved.
   void SaveTo(const std::string& Name);
+  // A name picked for a new file may name another file already there: it is replaced only when the user
+  // says so. Own is the window's file, saved over without a question.
+  bool ReplacingAllowed(const std::string& Name, const std::string& Own);
   // Asks about the cut-short saves of the named file (of every file for an empty name).
   void OfferCutShortSaves(const std::string& Name);
   // Read-only with its reason when the editor's last file lacks characters of the code page, else
@@ -436,6 +441,9 @@ extern TForm1* Form1;
 // The name Export To HTML proposes for the script's file: "Untitled.htm" for a text never saved, else
 // the full name with its file name cut at the first dot, plus ".htm".
 std::string ProposedHtmlName(const std::string& FileName);
+// Loads a file into a dialog's lines as File > Open reads it: valid UTF-8 as its characters, anything else
+// as the code page's bytes. Characters the code page lacks become "?", and a box says where.
+void LoadTextFile(TStrings* Lines, const std::string& FileName);
 // The mail link of E-mail Support: the support address, the product, its version and build date as
 // the subject, percent-encoded.
 std::string SupportMailLink(TDateTime BuildDate);

@@ -6,8 +6,8 @@
 #include "editor/Unit1.h"
 #include "vcl/Application.h"
 #include "vcl/Clipbrd.h"
+#include "vcl/WinUser.h"
 #include "win/Shell.h"
-#include "win/WinUser.h"
 
 namespace Corvane {
 
@@ -67,7 +67,7 @@ void TForm1::CopyCurrentLine1Click(TObject*) { Clipboard()->SetAsText(Editor->Li
 void TForm1::EditorDropFiles(TObject*, int, int, TStrings* Files) {
   if (Files->Count() == 0) return;
   for (int i = 1; i < Files->Count(); ++i)
-    ShellExecute(Handle(), "open", Application->ExeName(), Files->Get(i), "", SW_SHOWNORMAL);
+    ShellExecute(Handle(), "open", Application->ExeName(), {Files->Get(i)}, "", SW_SHOWNORMAL);
   Open(Files->Get(0), false);
 }
 

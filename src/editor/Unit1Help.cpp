@@ -4,9 +4,9 @@
 #include "support/LCDate.h"
 #include "vcl/Application.h"
 #include "vcl/DateTimes.h"
-#include "win/FileNames.h"
+#include "vcl/FileNames.h"
+#include "vcl/WinUser.h"
 #include "win/Shell.h"
-#include "win/WinUser.h"
 
 namespace Corvane {
 
@@ -45,7 +45,7 @@ void TForm1::OpenHelpPage(const std::string& Page) { OpenThroughShell(ProgramDat
 
 // A desktop without a browser or mail program would otherwise leave the click without any answer.
 void TForm1::OpenThroughShell(const std::string& Target) {
-  if (ShellExecute(Handle(), "open", Target, "", "", SW_SHOWNORMAL) > 32) return;
+  if (ShellExecute(Handle(), "open", Target, {}, "", SW_SHOWNORMAL) > 32) return;
   Application->MessageBox("Cannot open " + FileNameToText(Target) + ": no program on this system opens it.", "Help", MB_OK | MB_ICONSTOP);
 }
 

@@ -7,10 +7,10 @@
 #include "editor/Unit1.h"
 #include "support/RegTools.h"
 #include "vcl/Application.h"
+#include "vcl/CodePage.h"
 #include "vcl/Dialogs.h"
-#include "win/CodePage.h"
-#include "win/Kernel.h"
-#include "win/Shell.h"
+#include "vcl/FileNames.h"
+#include "vcl/Kernel.h"
 
 namespace Corvane {
 

@@ -108,13 +108,13 @@ void TForm1::ReplaceDialog1Replace(TObject*) {
 }
 
 void TForm1::FindNext1Click(TObject*) {
-  ReplaceDialog1->Options.Include(TFindOption::frDown);
+  ReplaceDialog1->SetDown(true);
   ReplaceDialog1Find(this);
   Editor->SetFocus();
 }
 
 void TForm1::FindPrevious1Click(TObject*) {
-  ReplaceDialog1->Options.Exclude(TFindOption::frDown);
+  ReplaceDialog1->SetDown(false);
   ReplaceDialog1Find(this);
   Editor->SetFocus();
 }

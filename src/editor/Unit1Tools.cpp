@@ -8,9 +8,10 @@
 #include "editor/KoiConv.h"
 #include "editor/Unit1.h"
 #include "support/RegTools.h"
+#include "vcl/Application.h"
 #include "vcl/Clipbrd.h"
+#include "vcl/WinUser.h"
 #include "win/Shell.h"
-#include "win/WinUser.h"
 
 namespace Corvane {
 
@@ -119,12 +120,18 @@ void TForm1::KoiToWin1Click(TObject*) { ConvertSelectionOrText(KoiToWin); }
 
 void TForm1::LaunchNotepad1Click(TObject*) {
   // The desktop's editor gets the script when it has a file; a text never saved has none to give.
-  const std::string file = CurrentFileName() == kUntitled ? std::string() : "\"" + CurrentFileName() + "\"";
-  ShellExecute(Handle(), "open", DesktopTextEditor(), file, "", SW_SHOWNORMAL);
+  const bool untitled = CurrentFileName() == kUntitled;
+  const TShellArguments command = DesktopTextEditor(untitled ? std::string() : CurrentFileName());
+  if (command.empty()) return;
+  ShellExecute(Handle(), "open", command.front(), TShellArguments(command.begin() + 1, command.end()), "",
+               SW_SHOWNORMAL);
+  if (untitled)
+    Application->MessageBox("The text has not been saved to a file yet, so the text editor starts without it.",
+                            "Launch Notepad", MB_OK | MB_ICONINFORMATION);
 }
 
 void TForm1::LaunchDreamweaver1Click(TObject*) {
-  ShellExecute(Handle(), "open", GetDreamweaverPath(), "", "", SW_SHOWNORMAL);
+  ShellExecute(Handle(), "open", GetDreamweaverPath(), {}, "", SW_SHOWNORMAL);
 }
 
 void TForm1::SetPerlHeader1Click(TObject*) {

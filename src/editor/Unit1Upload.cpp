@@ -3,8 +3,8 @@
 #include "editor/Unit1.h"
 #include "vcl/Application.h"
 #include "vcl/Dialogs.h"
+#include "vcl/WinUser.h"
 #include "win/Shell.h"
-#include "win/WinUser.h"
 
 namespace Corvane {
 
@@ -13,12 +13,15 @@ void TForm1::Upload1Click(TObject*) {
     Application->MessageBox("Not available in this version.", "Upload To FTP", MB_OK);
     return;
   }
-  if ((Editor->Modified() || CurrentFileName() == kUntitled) &&
-      MessageDlg("It's recommended to save the file first. Save?", mtConfirmation, TMsgDlgButtons{mbYes, mbNo}, 0) ==
-          mrYes)
-    Save1Click(this);
-  // The name goes unquoted, as the whole parameter string: the uploader joins what the blanks split.
-  ShellExecute(Handle(), "open", UploaderPath(), CurrentFileName(), "", SW_SHOWNORMAL);
+  if (Editor->Modified() || CurrentFileName() == kUntitled) {
+    const int answer =
+        MessageDlg("It's recommended to save the file first. Save?", mtConfirmation, TMsgDlgButtons{mbYes, mbNo}, 0);
+    if (answer != mrYes && answer != mrNo) return;  // the user backed out of the box
+    if (answer == mrYes) Save1Click(this);
+  }
+  // A text never saved has no file the uploader could send: "Untitled" is no name on the disk.
+  if (CurrentFileName() == kUntitled) return;
+  ShellExecute(Handle(), "open", UploaderPath(), {CurrentFileName()}, "", SW_SHOWNORMAL);
 }
 
 }  // namespace Corvane

@@ -7,10 +7,10 @@
 #include "support/RecentList.h"
 #include "support/RegTools.h"
 #include "vcl/Application.h"
-#include "win/FileNames.h"
-#include "win/ReplaceFile.h"
+#include "vcl/FileNames.h"
+#include "vcl/ReplaceFile.h"
 #include "win/Shell.h"
-#include "win/WinUser.h"
+#include "vcl/WinUser.h"
 
 namespace Corvane {
 
@@ -46,9 +46,13 @@ void TForm1::CreateWindowCommands() {
 void TForm1::ExportToHtml1Click(TObject*) {
   HtmlSaveDialog->InitialDir = LastDir();
   HtmlSaveDialog->FileName = ProposedHtmlName(CurrentFileName());
-  if (!HtmlSaveDialog->Execute()) return;
-  std::string name = HtmlSaveDialog->FileName;
-  if (!HasExtension(name)) name += ".htm";
+  std::string name;
+  do {
+    if (!HtmlSaveDialog->Execute()) return;
+    name = HtmlSaveDialog->FileName;
+    if (!HasExtension(name)) name += ".htm";
+    HtmlSaveDialog->FileName = name;
+  } while (!ReplacingAllowed(name, ""));
   HtmlExport1->SetTitle(FileNameToText(ExtractFileName(CurrentFileName())));
   HtmlExport1->Generator = "Ombrix Tarnwick";
   // The page goes to the file as it is made, so a long script's page is never held whole in memory;
@@ -58,22 +62,21 @@ void TForm1::ExportToHtml1Click(TObject*) {
   });
 }
 
-void TForm1::StartNewInstance(const std::string& Params) {
+void TForm1::StartNewInstance(const std::vector<std::string>& Arguments) {
   // The new window finds the placement stored for it one step down and right, this one stays.
   SetBounds(Left() + kNewWindowShift, Top() + kNewWindowShift, Width(), Height());
   FormPlacement1->CommitPlacement();
   SetBounds(Left() - kNewWindowShift, Top() - kNewWindowShift, Width(), Height());
-  ShellExecute(Handle(), "open", Application->ExeName(), Params, "", SW_SHOWNORMAL);
+  ShellExecute(Handle(), "open", Application->ExeName(), Arguments, "", SW_SHOWNORMAL);
 }
 
-void TForm1::NewWindow1Click(TObject*) { StartNewInstance(""); }
+void TForm1::NewWindow1Click(TObject*) { StartNewInstance({}); }
 
 void TForm1::OpenInNewWindow1Click(TObject*) {
   OpenDialog1->InitialDir = CurrentFileName() == kUntitled ? LastDir() : ExtractFilePath(CurrentFileName());
   if (!OpenDialog1->Execute()) return;
   AddRecent(OpenDialog1->FileName, 0);
-  // Unquoted: the new instance joins its arguments into the one name again.
-  StartNewInstance(OpenDialog1->FileName);
+  StartNewInstance({OpenDialog1->FileName});
 }
 
 void TForm1::ReopenInNewWindow1Click(TObject*) {

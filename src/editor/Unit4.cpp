@@ -34,7 +34,7 @@ TForm4::TForm4(TComponent* AOwner) : TForm(AOwner) {
 void TForm4::FormCreate(TObject*) { SpecChars->SetChecked(ReadBoolSetting("TreatSpecialChars", true)); }
 
 void TForm4::LoadButtonClick(TObject*) {
-  if (OpenDialog1->Execute()) Memo1->Lines()->LoadFromFile(OpenDialog1->FileName);
+  if (OpenDialog1->Execute()) LoadTextFile(Memo1->Lines(), OpenDialog1->FileName);
 }
 
 void TForm4::ClipboardButtonClick(TObject*) {

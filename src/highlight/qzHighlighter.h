@@ -17,7 +17,7 @@
 #include "highlight/qzMethodChain.h"
 #include "vcl/Classes.h"
 #include "vcl/Graphics.h"
-#include "win/Registry.h"
+#include "vcl/WinReg.h"
 
 // An attribute without a colour of its own takes the editor's colour.
 class TqzHighLightAttributes : public TPersistent {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "vcl/Forms.h"
-#include "win/Gdi.h"
+#include "vcl/Gdi.h"
 
 namespace {
 

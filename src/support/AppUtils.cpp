@@ -2,10 +2,9 @@
 
 #include "support/StrUtils.h"
 #include "vcl/Forms.h"
-#include "vcl/IniFiles.h"
 #include "vcl/Registry.h"
 #include "vcl/SysUtils.h"
-#include "win/Kernel.h"
+#include "win/IniFiles.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include "support/AppUtils.h"
 #include "support/WndHook.h"
 #include "vcl/Application.h"
-#include "vcl/IniFiles.h"
 #include "vcl/Registry.h"
 #include "vcl/SysUtils.h"
+#include "win/IniFiles.h"
 
 // ---------------------------------------------------------------------------------------------------
 // TWinMinMaxInfo

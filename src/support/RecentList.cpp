@@ -4,7 +4,7 @@
 
 #include "support/AppUtils.h"
 #include "support/MaxMin.h"
-#include "win/FileNames.h"
+#include "vcl/FileNames.h"
 
 // ---------------------------------------------------------------------------------------------------
 // TRecentStrings

@@ -4,12 +4,13 @@
 #include <memory>
 
 #include "support/CKSLib.h"
+#include "vcl/Application.h"
 #include "vcl/Graphics.h"
 #include "vcl/Registry.h"
 #include "vcl/SysUtils.h"
-#include "win/Kernel.h"
+#include "vcl/WinUser.h"
+#include "vcl/Kernel.h"
 #include "win/Shell.h"
-#include "win/WinUser.h"
 
 namespace {
 
@@ -170,7 +171,7 @@ std::string GetTempDirectory() { return GetTempPath(); }
 
 bool ShellOpen(const std::string& FileName) {
   try {
-    ShellExecute(nullptr, "open", FileName, "", "", SW_SHOWNORMAL);
+    ShellExecute(nullptr, "open", FileName, {}, "", SW_SHOWNORMAL);
   } catch (const std::exception&) {
     return false;
   }
@@ -199,6 +200,13 @@ std::string GetUploaderPath() {
   const std::string ftpFolder = AddTrailingDelimiter(folder + "FTP");
   if (FileExists(ftpFolder + program)) return ftpFolder + program;
   return program;
+}
+
+std::string CommandLineFileName() {
+  if (Application->ParamCount() == 1) return Application->ParamStr(1);
+  std::string joined;
+  for (int i = 1; i <= Application->ParamCount(); ++i) joined += " " + Application->ParamStr(i);
+  return Trim(joined);
 }
 
 std::string EscapePerlString(const std::string& Text) {

@@ -49,6 +49,9 @@ std::string DefaultPerlPath();
 std::string GetDreamweaverPath();
 // The uploader beside the program, else in its "FTP" folder, else the bare program name.
 std::string GetUploaderPath();
+// The file the program's command line names: one argument is the name as it stands; several are a
+// name given unquoted, which the blanks split, joined again by single blanks and trimmed.
+std::string CommandLineFileName();
 
 // Text made safe inside a Perl double-quoted string: \ @ # $ " & % each get a backslash.
 std::string EscapePerlString(const std::string& Text);

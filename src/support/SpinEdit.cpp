@@ -8,7 +8,7 @@
 
 #include "vcl/Canvas.h"
 #include "vcl/Forms.h"
-#include "win/WinUser.h"
+#include "vcl/WinUser.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "vcl/Application.h"
 #include "vcl/Forms.h"
-#include "win/WinUser.h"
+#include "vcl/WinUser.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include "support/RegTools.h"
 #include "vcl/Application.h"
 #include "vcl/Buttons.h"
+#include "vcl/CodePage.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/DateTimes.h"
 #include "vcl/Dialogs.h"
@@ -29,6 +30,12 @@ bool IsSeparator(char c) { return c == '\\' || c == ':'; }
 std::string LocalFileName(const std::string& LocalFile) {
   const std::size_t last = LocalFile.find_last_of("\\:/");
   return last == std::string::npos ? LocalFile : LocalFile.substr(last + 1);
+}
+
+// The file the local field names. A name handed over whole may begin or end with blanks, and is taken
+// as it stands where it names a file; blanks typed around a name are no part of it.
+std::string LocalFileToSend(const std::string& LocalField) {
+  return FileExists(LocalField) ? LocalField : Trim(LocalField);
 }
 
 template <class T>
@@ -190,11 +197,7 @@ void TForm1::BindFtpEvents() {
 // The window's own handlers
 
 void TForm1::FormCreate(TObject*) {
-  if (Application->ParamCount() > 0 && !Application->ParamStr(1).empty()) {
-    std::string local;
-    for (int i = 1; i <= Application->ParamCount(); ++i) local += (i > 1 ? " " : "") + Application->ParamStr(i);
-    LocalEdit->SetText(Trim(local));
-  }
+  if (!Application->ParamStr(1).empty()) LocalEdit->SetText(CommandLineFileName());
   HostEdit->SetText(RegReadString(UploaderKey, "Host", ""));
   UserEdit->SetText(RegReadString(UploaderKey, "User", ""));
   ChmodEdit->SetText(RegReadString(UploaderKey, "Chmod", "755"));
@@ -221,10 +224,12 @@ void TForm1::RemoteEditEnter(TObject*) {
 void TForm1::BitBtn1Click(TObject*) {
   const std::string host = Trim(HostEdit->Text());
   Ftp1->Host = host;
-  Ftp1->UserID = Trim(UserEdit->Text());
-  Ftp1->Password = Trim(PassEdit->Text());
+  const std::string user = Trim(UserEdit->Text());
+  // The connection speaks UTF-8, as the names it sends are the file system's: the log-in too.
+  Ftp1->UserID = AnsiToUtf8(user);
+  Ftp1->Password = AnsiToUtf8(Trim(PassEdit->Text()));
   RegWriteString(UploaderKey, "Host", host);
-  RegWriteString(UploaderKey, "User", Ftp1->UserID);
+  RegWriteString(UploaderKey, "User", user);
   SetStatus("Connecting to " + host + "...");
   EnableInputs(false);
   connectionLost_ = false;
@@ -285,7 +290,7 @@ void TForm1::Ftp1Success(TCmdType Trans_Type) {
   switch (Trans_Type) {
     case cmdChangeDir:
       SetStatus("Change dir succesful");
-      Ftp1->Upload(Trim(LocalEdit->Text()), remotePath_);
+      Ftp1->Upload(LocalFileToSend(LocalEdit->Text()), remotePath_);
       break;
     case cmdUpload:
       SetStatus("Upload succesful. Trying to chmod...");

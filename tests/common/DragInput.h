@@ -47,7 +47,9 @@ inline bool DropFileUrls(QWidget* widget, QPoint at, const std::vector<std::stri
   if (!widget->acceptDrops()) return false;
   QMimeData mime;
   QList<QUrl> urls;
-  for (const std::string& file : files) urls << QUrl::fromLocalFile(QString::fromStdString(file));
+  // As a file manager gives them: the name's bytes percent-encoded, whether or not they are UTF-8.
+  for (const std::string& file : files)
+    urls << QUrl::fromEncoded("file://" + QByteArray::fromStdString(file).toPercentEncoding("/"));
   mime.setUrls(urls);
   QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
   QCoreApplication::sendEvent(widget, &enter);

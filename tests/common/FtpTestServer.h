@@ -10,6 +10,7 @@
 #include <QThread>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace corvane::test {
@@ -17,19 +18,22 @@ namespace corvane::test {
 class TFtpTestServer {
  public:
   // mode: "normal", "refuse-chmod", "drop-transfer", "silent", "echo-password" and the others the script
-  // lists; refuse: the command "quote-password-once" refuses.
-  explicit TFtpTestServer(const std::string& mode = "normal", int chmodCode = 502, const std::string& refuse = "CWD") {
+  // lists; refuse: the command "quote-password-once" refuses; more: further options of the script.
+  explicit TFtpTestServer(const std::string& mode = "normal", int chmodCode = 502, const std::string& refuse = "CWD",
+                          const QStringList& more = {}, std::string user = "tester", std::string password = "s3cr3t-pw")
+      : User(std::move(user)), Password(std::move(password)) {
     if (!folder_.isValid()) throw std::runtime_error("no temporary folder for the FTP server");
     QDir(folder_.path()).mkpath("home/cgi-bin");
     // The script lies beside this header.
     const QString script = QFileInfo(QString(__FILE__)).absolutePath() + "/ftp_test_server.py";
     process_.setStandardOutputFile(QProcess::nullDevice());
     process_.setStandardErrorFile(folder_.path() + "/server.log");  // read it when a test needs to know why
-    process_.start("/usr/bin/python3",
+    process_.start("/usr/bin/python3", QStringList
                    {script, "--home", Home(), "--user", QString::fromStdString(User), "--password",
                     QString::fromStdString(Password), "--port-file", PortFile(), "--log", LogFile(), "--mode",
                     QString::fromStdString(mode), "--chmod-code", QString::number(chmodCode), "--refuse", QString::fromStdString(refuse),
-                    "--lifetime", "300"});
+                    "--lifetime", "300"} +
+                       more);
     if (!process_.waitForStarted(-1)) throw std::runtime_error("cannot start /usr/bin/python3");
     while (!QFile::exists(PortFile())) {
       // However long a loaded machine takes: the test's own time-out catches a server that hangs.
@@ -75,8 +79,8 @@ class TFtpTestServer {
     return verbs;
   }
 
-  const std::string User = "tester";
-  const std::string Password = "s3cr3t-pw";
+  const std::string User;
+  const std::string Password;
 
  private:
   QString PortFile() const { return folder_.path() + "/port"; }

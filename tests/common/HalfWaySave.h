@@ -8,7 +8,7 @@
 #include <string>
 
 #include "vcl/Classes.h"
-#include "win/ReplaceFile.h"
+#include "vcl/ReplaceFile.h"
 
 namespace corvane::test {
 

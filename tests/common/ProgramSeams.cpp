@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "vcl/Application.h"
+#include "vcl/CodePage.h"
 #include "vcl/Dialogs.h"
 #include "vcl/SysUtils.h"
-#include "win/CodePage.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "common/TestApp.h"
-#include "win/RegistryStore.h"
+#include "vcl/RegistryStore.h"
 
 namespace corvane::test {
 

@@ -1,13 +1,18 @@
 #include "common/TestApp.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <limits>
 #include <memory>
+#include <thread>
 
 namespace corvane::test {
 
@@ -23,18 +28,41 @@ void EnsureApplication() {
   (void)app;
 }
 
+namespace {
+
+// How often a wait looks at its condition when no event comes: a condition may watch what the event loop
+// does not see (a file another process writes, a thread's flag), and a sleeping loop must still notice it.
+constexpr qint64 kRecheckMs = 10;
+
+// Handles what is pending, else sleeps until an event comes or the time passes, and handles what came. A
+// thread without an event loop (no application yet) has nothing to handle: it only sleeps.
+void HandleOrSleep(qint64 milliseconds) {
+  milliseconds = std::max<qint64>(milliseconds, 0);
+  if (!QAbstractEventDispatcher::instance()) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::min(milliseconds, kRecheckMs)));
+    return;
+  }
+  QTimer wake;  // an event at the end of the time, which ends the sleep
+  wake.setTimerType(Qt::PreciseTimer);
+  wake.setSingleShot(true);
+  wake.start(static_cast<int>(std::min<qint64>(milliseconds, std::numeric_limits<int>::max())));
+  QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
+}  // namespace
+
 void PumpEvents(int milliseconds) {
-  QDeadlineTimer deadline(milliseconds);
+  QDeadlineTimer deadline(milliseconds, Qt::PreciseTimer);
   do {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    HandleOrSleep(deadline.remainingTime());
   } while (!deadline.hasExpired());
 }
 
 bool PumpUntil(const std::function<bool()>& done, int timeoutMs) {
-  QDeadlineTimer deadline(timeoutMs);
+  QDeadlineTimer deadline(timeoutMs, Qt::PreciseTimer);
   while (!done()) {
     if (deadline.hasExpired()) return false;
-    PumpEvents(1);
+    HandleOrSleep(std::min(deadline.remainingTime(), kRecheckMs));
   }
   return true;
 }

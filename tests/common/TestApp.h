@@ -12,9 +12,11 @@ namespace corvane::test {
 inline constexpr int kUntilTheTestTimesOut = std::numeric_limits<int>::max();
 
 void EnsureApplication();
+// Both waits sleep between events; neither holds a core while it waits for a timer or another process.
 // Runs the event loop for the given time, so queued work (synchronised calls, paints) happens.
 void PumpEvents(int milliseconds);
-// Runs the event loop until done() holds or the time runs out; false on time-out.
+// Runs the event loop until done() holds or the time runs out; false on time-out. done() is asked again
+// after each batch of events and at least every few milliseconds.
 bool PumpUntil(const std::function<bool()>& done, int timeoutMs = kUntilTheTestTimesOut);
 // Runs the event loop until all work posted before the call (posted messages, zero timers, deferred
 // deletes of forms) has been handled: what has not happened by then will not come from that work.

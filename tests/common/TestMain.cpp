@@ -9,12 +9,44 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "ChildHelpers.h"
 #include "TestFiles.h"
 
+namespace corvane::test {
+
 namespace {
+std::map<std::string, TChildHelper>& ChildHelpers() {
+  static std::map<std::string, TChildHelper> helpers;
+  return helpers;
+}
+}  // namespace
+
+bool RegisterChildHelper(const char* name, TChildHelper helper) {
+  ChildHelpers()[name] = helper;
+  return true;
+}
+
+}  // namespace corvane::test
+
+namespace {
+
+// A program started to run one of its helpers runs that alone and gives its result; none when it runs
+// the tests.
+std::optional<int> RunChildHelper() {
+  const char* name = std::getenv(corvane::test::kChildHelperVariable);
+  if (!name) return std::nullopt;
+  const auto& helpers = corvane::test::ChildHelpers();
+  const auto found = helpers.find(name);
+  if (found == helpers.end()) {
+    std::fprintf(stderr, "no helper named \"%s\" in this test program\n", name);
+    return 2;
+  }
+  return found->second();
+}
 
 // Parent of each running process, read from /proc.
 std::multimap<pid_t, pid_t> ChildrenByParent() {
@@ -78,6 +110,8 @@ void PrivatePrintService(const std::string& folder) { setenv("CUPS_SERVER", (fol
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Started by a test of this program, with the environment that test gave it.
+  if (const std::optional<int> helperResult = RunChildHelper()) return *helperResult;
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
   setenv("CORVANE_TEST_DATA", CORVANE_TEST_DATA_DIR, 0);

@@ -14,6 +14,10 @@ the dialogue in order. --mode picks a misbehaviour:
   stall-data    the data connection is opened but never read from
   quote-password-once  the first command named by --refuse (CWD, STOR or SITE) is refused with a 550
                 reply that quotes the password; later ones work
+  split-password  the password is refused with a multi-line 530 reply that breaks it after --cut
+                characters, the next line beginning with --continuation
+  garble-password the password is answered with a line that is no reply, the password's --cut-th
+                character at its 80th place
 The server ends by itself after --lifetime seconds.
 """
 import argparse
@@ -36,7 +40,10 @@ def parse_args():
     p.add_argument('--log', required=True)
     p.add_argument('--mode', default='normal',
                    choices=['normal', 'refuse-chmod', 'drop-transfer', 'silent', 'ask-account',
-                            'echo-password', 'no-data', 'stall-data', 'quote-password-once'])
+                            'echo-password', 'no-data', 'stall-data', 'quote-password-once',
+                            'split-password', 'garble-password'])
+    p.add_argument('--cut', type=int, default=1)
+    p.add_argument('--continuation', default='530-')
     p.add_argument('--refuse', default='CWD', choices=['CWD', 'STOR', 'SITE'])
     p.add_argument('--chmod-code', type=int, default=502)
     p.add_argument('--lifetime', type=float, default=120.0)
@@ -110,6 +117,14 @@ def make_handler(args):
                 return None
             if args.mode == 'echo-password':
                 self.respond('530 Password %s is not the one of %s.' % (line, self.username))
+                return None
+            if args.mode == 'split-password':
+                self.respond('530-Login refused: you sent %s' % line[:args.cut])
+                self.respond('%s%s was wrong.' % (args.continuation, line[args.cut:]))
+                self.respond('530 Try again.')
+                return None
+            if args.mode == 'garble-password':
+                self.respond('x' * (80 - args.cut) + line + ' was wrong.')
                 return None
             return super().ftp_PASS(line)
 

@@ -13,7 +13,7 @@
 #include "editctl/qzCustomEdit.h"
 #include "highlight/ZuzUderUze.h"
 #include "editaddons/qzHtmlExport.h"
-#include "win/CodePage.h"
+#include "vcl/CodePage.h"
 
 namespace {
 

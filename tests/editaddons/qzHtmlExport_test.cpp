@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QPalette>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -19,7 +22,7 @@
 #include "highlight/qzGeneralSyn.h"
 #include "vcl/Application.h"
 #include "vcl/Clipbrd.h"
-#include "win/CodePage.h"
+#include "vcl/CodePage.h"
 
 namespace {
 
@@ -101,10 +104,33 @@ TEST(HtmlExportToken, WritesEveryCharacterAsTheOneItIsInTheCodePage) {
   SetACP(saved);
 }
 
+// The desktop's window colour (what clWindow stands for) set to a known value while it lives.
+class TWindowColour {
+ public:
+  explicit TWindowColour(const QColor& colour) : saved_(ApplicationPalette()) {
+    QPalette changed(saved_);
+    changed.setColor(QPalette::Base, colour);
+    QApplication::setPalette(changed);
+  }
+  ~TWindowColour() { QApplication::setPalette(saved_); }
+  TWindowColour(const TWindowColour&) = delete;
+  TWindowColour& operator=(const TWindowColour&) = delete;
+
+ private:
+  static QPalette ApplicationPalette() {
+    corvane::test::EnsureApplication();
+    return QApplication::palette();
+  }
+  const QPalette saved_;
+};
+
 TEST(HtmlExportColours, SystemColoursResolveAndResetTheOtherColour) {
   EXPECT_EQ(HtmlColorText(clRed), "\"#FF0000\"");
   EXPECT_EQ(HtmlColorText(0x123456), "\"#563412\"");
-  EXPECT_EQ(HtmlColorText(clWindow).size(), 9u);
+  {
+    const TWindowColour desktop(QColor(0x10, 0x20, 0x30));
+    EXPECT_EQ(HtmlColorText(clWindow), "\"#102030\"");
+  }
 
   TqzHtmlExport exporter(nullptr);
   EXPECT_EQ(exporter.BackGround(), clWhite);
@@ -227,11 +253,12 @@ TEST_F(HtmlExport, TitleAndGeneratorCannotBreakTheHead) {
 }
 
 TEST_F(HtmlExport, UseBackgroundTakesTheEditorsColour) {
+  const TWindowColour desktop(QColor(0x10, 0x20, 0x30));
   exporter.UseBackground = true;
   edit->SetColor(clWindow);
   exporter.ExportLines(1, 1, &highlighter, edit.get());
   EXPECT_EQ(exporter.BackGround(), clWindow);  // kept as the system colour
-  EXPECT_NE(exporter.GetData().find("bgcolor=" + HtmlColorText(clWindow)), std::string::npos);
+  EXPECT_NE(exporter.GetData().find("bgcolor=\"#102030\""), std::string::npos) << exporter.GetData();
 }
 
 // The description block's offsets, read back from the clipboard data.
@@ -344,7 +371,7 @@ TEST_F(HtmlExportGolden, AStreamedExportWritesTheKeptDocument) {
 
 TEST_F(HtmlExportGolden, ANewColourSchemeShowsInTheNextExport) {
   exporter.ExportLines(1, edit->LineCount(), perl.get(), edit.get());
-  const std::string purple = "<font color=" + HtmlColorText(clPurple) + ">";
+  const std::string purple = "<font color=\"#800080\">";
   EXPECT_EQ(exporter.GetData().find(purple), std::string::npos);
   ApplyPerlColorScheme(perl.get(), TPerlColorScheme::VizuviZozaze);
   exporter.ExportLines(1, edit->LineCount(), perl.get(), edit.get());

@@ -12,7 +12,7 @@
 #include "common/UserInput.h"
 #include "editctl/qzCustomEdit.h"
 #include "qt/QtSide.h"
-#include "win/Caret.h"
+#include "vcl/Caret.h"
 #include "win/HintWindow.h"
 #include "win/ScrollBars.h"
 

@@ -14,7 +14,7 @@
 #include "common/UserInput.h"
 #include "editctl/qzCustomEdit.h"
 #include "qt/QtSide.h"
-#include "win/WinUser.h"
+#include "vcl/WinUser.h"
 
 namespace {
 

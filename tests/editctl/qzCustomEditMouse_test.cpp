@@ -19,7 +19,7 @@
 #include "editctl/qzCustomEdit.h"
 #include "qt/QtSide.h"
 #include "vcl/Clipbrd.h"
-#include "win/CodePage.h"
+#include "vcl/CodePage.h"
 
 namespace {
 

@@ -15,14 +15,14 @@
 #include <vector>
 
 #include "TestEdit.h"
-#include "common/UserInput.h"
 #include "TestHighlighters.h"
+#include "common/UserInput.h"
 #include "editctl/qzCustomEdit.h"
 #include "editctl/qzSupportClasses.h"
 #include "editctl/uTextDrawer.h"
+#include "vcl/Caret.h"
+#include "vcl/Gdi.h"
 #include "vcl/ImgList.h"
-#include "win/Caret.h"
-#include "win/Gdi.h"
 
 namespace {
 

@@ -164,6 +164,49 @@ TEST_F(Undo, LinesEndingInBlanksComeBackWholeAfterEachCommand) {
   }
 }
 
+// Undo and redo are the user's one command each: the records they replay never reach the command hooks,
+// so a handler that refuses a command (here every line break once the first is made) cannot cost a redo
+// its record. Both ends of a break are tried: amid a line and beyond its end.
+TEST_F(Undo, ReplayedLineBreaksNeverReachTheCommandHooks) {
+  struct Case {
+    TPoint caret;
+    Lines broken;
+  };
+  const std::vector<Case> cases{
+      {{3, 1}, {"ab", "cd", "ef"}},
+      {{7, 1}, {"abcd", "", "ef"}},
+  };
+  std::vector<TqzEditorCommand> seen;
+  int done = 0;
+  bool refuseBreaks = false;
+  edit->OnProcessCommand = [&](TObject*, TqzEditorCommand& command, char&, void*) {
+    seen.push_back(command);
+    if (refuseBreaks && command == ecLineBreak) command = ecNone;
+  };
+  edit->OnCommandDone = [&](TObject*) { ++done; };
+  for (const Case& c : cases) {
+    SetLines(*edit, {"abcd", "ef"});
+    edit->ClearUndo();
+    edit->SetCaretXY(c.caret);
+    seen.clear();
+    done = 0;
+    refuseBreaks = false;
+
+    corvane::test::Press(*edit, Qt::Key_Return);
+    ASSERT_EQ(LinesOf(*edit), c.broken) << c.caret.x;
+    refuseBreaks = true;
+    corvane::test::Keys(*edit, "Ctrl+Z");
+    EXPECT_EQ(LinesOf(*edit), (Lines{"abcd", "ef"})) << c.caret.x;
+    corvane::test::Keys(*edit, "Ctrl+Shift+Z");
+    EXPECT_EQ(LinesOf(*edit), c.broken) << c.caret.x;
+    corvane::test::Keys(*edit, "Ctrl+Z");
+    EXPECT_EQ(LinesOf(*edit), (Lines{"abcd", "ef"})) << c.caret.x;
+
+    EXPECT_EQ(seen, (std::vector<TqzEditorCommand>{ecLineBreak, ecUndo, ecRedo, ecUndo})) << c.caret.x;
+    EXPECT_EQ(done, 4) << c.caret.x;
+  }
+}
+
 TEST_F(Undo, DeletedLastLineComesBack) {
   SetLines(*edit, {"a", "b"});
   edit->SetCaretXY(TPoint{1, 2});

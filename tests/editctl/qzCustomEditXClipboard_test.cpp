@@ -16,7 +16,7 @@
 #include "common/XClipboard.h"
 #include "editctl/qzCustomEdit.h"
 #include "qt/QtSide.h"
-#include "win/CodePage.h"
+#include "vcl/CodePage.h"
 
 namespace {
 

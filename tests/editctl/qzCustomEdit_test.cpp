@@ -17,9 +17,9 @@
 #include "editctl/uTextDrawer.h"
 #include "qt/QtSide.h"
 #include "vcl/Canvas.h"
+#include "vcl/DropFiles.h"
 #include "vcl/Forms.h"
 #include "vcl/ImgList.h"
-#include "win/DropFiles.h"
 
 namespace {
 

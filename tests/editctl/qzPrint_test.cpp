@@ -5,6 +5,9 @@
 #include <QPageLayout>
 #include <QPrinter>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -264,6 +267,41 @@ TEST_F(PrintTest, AbortAtPageTwoStartsNoFurtherPage) {
   EXPECT_TRUE(Printer()->Aborted());
 }
 
+// A PDF printed over an existing file is saved as any file is: the file keeps its owner and mode, and a
+// link that another user planted in a sticky folder open to everyone is not followed.
+TEST_F(PrintTest, APdfOverAnExistingFileKeepsItsOwnerAndRefusesAPlantedLink) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs files of another owner, which only root can make";
+  constexpr uid_t kNobody = 65534;
+  SetLines(3);
+  corvane::test::WriteFile(pdf_, "an earlier file");
+  ASSERT_EQ(::chown(pdf_.c_str(), kNobody, kNobody), 0);
+  ASSERT_EQ(::chmod(pdf_.c_str(), 0640), 0);
+  edit_.PrintText(nullptr, options_);
+  EXPECT_EQ(TextLines(pdf_).front(), "File: t.pl");
+  struct stat info {};
+  ASSERT_EQ(::stat(pdf_.c_str(), &info), 0);
+  EXPECT_EQ(info.st_uid, kNobody);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+
+  const std::string shared = dir_ + "/shared";
+  std::filesystem::create_directories(shared);
+  ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+  const std::string victim = dir_ + "/victim.rc";
+  corvane::test::WriteFile(victim, "the user's settings");
+  const std::string link = shared + "/report.pdf";
+  std::filesystem::create_symlink(victim, link);
+  ASSERT_EQ(::lchown(link.c_str(), kNobody, kNobody), 0);
+  Printer()->SetOutputFileName(link);
+  try {
+    edit_.PrintText(nullptr, options_);
+    ADD_FAILURE() << "the planted link was followed";
+  } catch (const EPrinter& e) {
+    EXPECT_NE(e.Message.find("it is not followed"), std::string::npos) << e.Message;
+  }
+  EXPECT_TRUE(corvane::test::ReadFile(victim) == "the user's settings") << "the file behind the link was written";
+  EXPECT_FALSE(Printer()->Printing());
+}
+
 // On a printer whose printable area starts 10 mm into the paper, margins of 0 print at that edge, and
 // margins in millimetres count from the paper's edge.
 TEST_F(PrintTest, MarginsCountFromThePaperEdgeAndStayAtLeastZero) {
@@ -309,14 +347,23 @@ class PrintHighlightTest : public PrintTest {
       if (entry.path().extension() == ".png") return QImage(QString::fromStdString(entry.path().string()));
     return QImage();
   }
-  static int RedPixels(const QImage& image) {
+  static int PixelsWhere(const QImage& image, bool (*match)(const QColor&)) {
     int count = 0;
     for (int y = 0; y < image.height(); ++y)
-      for (int x = 0; x < image.width(); ++x) {
-        const QColor c = image.pixelColor(x, y);
-        count += c.red() > 150 && c.green() < 100 && c.blue() < 100;
-      }
+      for (int x = 0; x < image.width(); ++x) count += match(image.pixelColor(x, y));
     return count;
+  }
+  static int RedPixels(const QImage& image) {
+    return PixelsWhere(image, [](const QColor& c) { return c.red() > 150 && c.green() < 100 && c.blue() < 100; });
+  }
+  static int DarkPixels(const QImage& image) {
+    return PixelsWhere(image, [](const QColor& c) { return c.red() < 100 && c.green() < 100 && c.blue() < 100; });
+  }
+  // What a check for something absent looks into: a printed page that holds the text.
+  void ExpectPrintedText() {
+    ASSERT_TRUE(std::filesystem::exists(pdf_));
+    EXPECT_GE(PdfPages(pdf_), 1);
+    EXPECT_NE(PdfText(pdf_).find("print $x;"), std::string::npos);
   }
   TZuzUderUze perl_{nullptr};
 };
@@ -332,14 +379,21 @@ TEST_F(PrintHighlightTest, KeywordsPrintBoldAndInTheirColour) {
 TEST_F(PrintHighlightTest, MonochromeKeepsStylesWithoutColour) {
   options_.Monochrome = true;
   edit_.PrintText(nullptr, options_);
+  ExpectPrintedText();
   EXPECT_NE(CommandOutput("pdffonts '" + pdf_ + "'").find("Bold"), std::string::npos);
-  EXPECT_EQ(RedPixels(Picture()), 0);
+  const QImage page = Picture();
+  ASSERT_FALSE(page.isNull());
+  EXPECT_GT(DarkPixels(page), 0);
+  EXPECT_EQ(RedPixels(page), 0);
 }
 
 TEST_F(PrintHighlightTest, WithoutHighlightingNoBoldFont) {
   options_.Highlight = false;
   edit_.PrintText(nullptr, options_);
-  EXPECT_EQ(CommandOutput("pdffonts '" + pdf_ + "'").find("Bold"), std::string::npos);
+  ExpectPrintedText();
+  const std::string fonts = CommandOutput("pdffonts '" + pdf_ + "'");
+  EXPECT_NE(fonts.find("LiberationMono"), std::string::npos) << fonts;  // the font list was read
+  EXPECT_EQ(fonts.find("Bold"), std::string::npos) << fonts;
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 
 #include "common/TestApp.h"
 #include "vcl/Canvas.h"
-#include "win/Gdi.h"
+#include "vcl/Gdi.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "common/TestPrograms.h"
 #include "common/VirtualDisplay.h"
 #include "support/RegTools.h"
-#include "win/RegistryStore.h"
+#include "vcl/RegistryStore.h"
 
 namespace {
 

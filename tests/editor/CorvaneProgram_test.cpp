@@ -4,6 +4,7 @@
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -11,14 +12,15 @@
 #include <unistd.h>
 
 #include "common/DesktopFolders.h"
+#include "common/TempRegistry.h"
 #include "common/TestApp.h"
 #include "common/TestFiles.h"
 #include "common/TestPrograms.h"
 #include "common/Unprivileged.h"
 #include "common/VirtualDisplay.h"
 #include "support/RegTools.h"
+#include "vcl/RegistryStore.h"
 #include "vcl/SysUtils.h"
-#include "win/RegistryStore.h"
 
 namespace fs = std::filesystem;
 
@@ -80,6 +82,28 @@ TEST_F(CorvaneProgramTest, StartsWithAScriptShowsItsWindowAndClosesCleanly) {
   EXPECT_EQ(RegReadString("Software\\Ombrix\\Tarnwick", "LastDir", ""), dir_);
 }
 
+// The toolkit takes no option from the programs' arguments: "-platform nowhere.pl" names a file of the
+// current folder (given unquoted, so in two arguments), which the toolkit would take for a display
+// system it cannot load.
+TEST_F(CorvaneProgramTest, ArgumentsThatReadLikeToolkitOptionsNameAFile) {
+  const std::string file = dir_ + "/-platform nowhere.pl";
+  corvane::test::WriteFile(file, "print 1;\n");
+  for (const char* name : {"Corvane", "Uploader"}) {
+    SCOPED_TRACE(name);
+    program_ = corvane::test::TestCopyOfProgram(name);
+    QProcess program;
+    program.setWorkingDirectory(QString::fromStdString(dir_));
+    Start(program, {"-platform", "nowhere.pl"});
+    ASSERT_TRUE(WaitForLine(program, "painted")) << program.readAllStandardError().toStdString();
+    program.terminate();
+    ASSERT_TRUE(program.waitForFinished(-1));
+    const QString errors = program.readAllStandardError();
+    EXPECT_FALSE(errors.contains("dialog:")) << errors.toStdString();  // Corvane opened the file
+  }
+  RegistryStore::Instance().SetPath(registry_);
+  EXPECT_EQ(RegReadString("SOFTWARE\\Ombrix\\Tarnwick\\Window Position\\TForm1.MRUManager1", "Item_0", ""), file);
+}
+
 TEST_F(CorvaneProgramTest, PerlPathPromptStoresTheAnswerAndEndsWithoutAWindow) {
   const char* key = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\Perl.exe";
   QProcess refused;
@@ -135,6 +159,8 @@ TEST_F(CorvaneProgramTest, RegistersTheScriptTypesWithTheDesktopAtStart) {
   const std::string program = fs::canonical(program_.toStdString()).string();
   const std::string text = corvane::test::ReadFile(entry);
   EXPECT_NE(text.find("\nExec=" + program + " %f\n"), std::string::npos) << text;
+  // It serves the file types; the program's launcher is the installed entry, not this one.
+  EXPECT_NE(text.find("\nNoDisplay=true\n"), std::string::npos) << text;
   const fs::path icon = corvane::test::BuildDataFolder() / "icons" / "pl.ico";
   EXPECT_NE(text.find("\nIcon=" + icon.string() + "\n"), std::string::npos) << text;
   EXPECT_TRUE(fs::is_regular_file(icon));
@@ -201,6 +227,43 @@ TEST_F(CorvaneProgramTest, BothProgramsStartOnASettingsFileTheyCannotWriteAndSay
   }
   fs::permissions(dir_, fs::perms::owner_all);
   EXPECT_EQ(corvane::test::ReadFile(registry_), before);
+}
+
+// A settings file whose journal may not grow (a full disk, a file-size limit) when a script is given at
+// start: the program says once that its settings cannot be written, and nothing else: no write of a
+// setting (the recent list, the last folder) is taken for a failure of the script.
+TEST_F(CorvaneProgramTest, ASettingsFileThatStopsTakingWritesIsSaidOnceAndTheScriptStillOpens) {
+  corvane::test::TempRegistry registry;  // held open here, so its journal files stay as they are
+  registry_ = registry.File();
+  RegWriteBool("Software\\Ombrix\\Tarnwick", "NoAssociation", true);
+  const std::string script = dir_ + "/work.pl";
+  std::ofstream(script, std::ios::binary) << std::string(40 * 1024, 'x');
+  rlim_t limit = 0;
+  for (const char* file : {"", "-wal"}) limit = std::max<rlim_t>(limit, fs::file_size(registry_ + file));
+  QProcess program;
+  program.setChildProcessModifier([limit] {
+    const rlimit full{limit, RLIM_INFINITY};
+    if (::setrlimit(RLIMIT_FSIZE, &full) != 0) ::_exit(71);
+  });
+  Start(program, {QString::fromStdString(script)});
+  ASSERT_TRUE(WaitForLine(program, "painted")) << program.readAllStandardError().toStdString();
+  const std::string notice = "\" cannot be written (disk I/O error)";
+  std::string log;
+  EXPECT_TRUE(corvane::test::PumpUntil([&] {
+    log += program.readAllStandardError().toStdString();
+    return log.find(notice) != std::string::npos;
+  })) << log;
+  program.terminate();
+  ASSERT_TRUE(program.waitForFinished(-1));
+  log += program.readAllStandardError().toStdString();
+  EXPECT_EQ(program.exitCode(), 0) << log;
+  const std::size_t first = log.find("dialog: ");
+  ASSERT_NE(first, std::string::npos) << log;
+  // The box comes up over the window, named by the script it opened.
+  EXPECT_EQ(log.find("dialog: work.pl - Ombrix Tarnwick 2.1: "), first) << log;
+  EXPECT_NE(log.find(notice, first), std::string::npos) << log;
+  EXPECT_EQ(log.find("dialog: ", first + 1), std::string::npos) << "more than one box: " << log;
+  EXPECT_EQ(fs::file_size(script), 40u * 1024u);
 }
 
 // Under a file-size limit of nothing at all (ulimit -f 0) every write fails, from the settings file's

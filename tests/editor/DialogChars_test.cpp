@@ -26,7 +26,7 @@
 #include "qt/QtSide.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/StdCtrls.h"
-#include "win/WinUser.h"
+#include "vcl/WinUser.h"
 
 using namespace Corvane;
 

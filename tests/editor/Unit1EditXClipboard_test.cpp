@@ -13,7 +13,7 @@
 #include "editor/Unit1.h"
 #include "qt/QtSide.h"
 #include "vcl/Clipbrd.h"
-#include "win/WinUser.h"
+#include "vcl/WinUser.h"
 
 using namespace Corvane;
 

@@ -20,8 +20,8 @@
 #include "qt/QtSide.h"
 #include "support/RegTools.h"
 #include "vcl/Application.h"
+#include "vcl/WinUser.h"
 #include "win/Shell.h"
-#include "win/WinUser.h"
 
 using namespace Corvane;
 
@@ -55,7 +55,7 @@ TEST_F(Unit1Edit, ThreeDroppedFilesOpenTheFirstAndStartAWindowForEachOther) {
   ASSERT_EQ(started.size(), 2u);
   for (std::size_t i = 0; i < started.size(); ++i) {
     EXPECT_EQ(started[i].File, Application->ExeName());
-    EXPECT_EQ(started[i].Parameters, files[i + 1]);
+    EXPECT_EQ(started[i].Arguments, std::vector<std::string>{files[i + 1]});
     EXPECT_EQ(started[i].ShowCmd, SW_SHOWNORMAL);
   }
 }

@@ -5,6 +5,8 @@
 #include <map>
 #include <regex>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "common/MainWindow.h"
 #include "common/TestFiles.h"
@@ -129,6 +131,69 @@ TEST_F(Unit1Help, TheHotKeysPageNamesEveryKeyOfTheWindow) {
   // A key the menus take before the editor says so.
   EXPECT_TRUE(HasRow(rows, "Ctrl+Z", "Edit > Undo"));
   EXPECT_TRUE(HasRow(rows, "Ctrl+N", "File > New"));
+}
+
+// The Perl help pages the build made, by file name.
+std::map<std::string, std::string> PerlHelpPages() {
+  std::map<std::string, std::string> pages;
+  for (const auto& entry : std::filesystem::directory_iterator(corvane::test::BuildDataFolder() / "help")) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("perlhelp", 0) == 0 && entry.path().extension() == ".html")
+      pages[name] = corvane::test::ReadFile(entry.path());
+  }
+  return pages;
+}
+
+// The targets of a page's links ("" for an anchor without one).
+std::vector<std::string> LinkTargets(const std::string& html) {
+  std::vector<std::string> targets;
+  for (size_t at = html.find("<a"); at != std::string::npos; at = html.find("<a", at + 2)) {
+    if (at + 2 >= html.size() || (html[at + 2] != '>' && html[at + 2] != ' ')) continue;  // <abbr>, <address>
+    const size_t end = html.find('>', at);
+    const std::string tag = html.substr(at, end - at);
+    const size_t href = tag.find("href=\"");
+    targets.push_back(href == std::string::npos ? "" : tag.substr(href + 6, tag.find('"', href + 6) - href - 6));
+  }
+  return targets;
+}
+
+// A reference to a Perl page that is made links to that page, at the section it names; any other
+// reference is plain text: no link of the pages leads nowhere.
+TEST(PerlHelpPages, ReferencesLinkToMadePagesAndOthersArePlainText) {
+  const auto pages = PerlHelpPages();
+  ASSERT_TRUE(pages.count("perlhelpperlfunc.html"));
+  ASSERT_NE(pages.at("perlhelpperlfunc.html").find("Perl Functions by Category"), std::string::npos);
+  const struct {
+    const char* page;
+    const char* holds;
+  } cases[] = {
+      {"perlhelpperlbot.html", "<a href=\"perlhelpperlootut.html\">perlootut</a>"},
+      {"perlhelpperlbot.html", "<a href=\"perlhelpperlobj.html\">perlobj</a>"},
+      {"perlhelpperlfunc.html", "<a href=\"perlhelpperlipc.html#SysV-IPC\">&quot;SysV IPC&quot; in perlipc</a>"},
+      // pod2html names the item "open FILEHANDLE,MODE,EXPR"; a reference to "open" leads to the first one.
+      {"perlhelpperldata.html", "<a href=\"perlhelpperlfunc.html#open-FILEHANDLE-MODE-EXPR\">&quot;open&quot; in perlfunc</a>"},
+      {"perlhelpperlfunc.html", "(see perlport)"},                       // a page that is not made
+      {"perlhelpperlfunc.html", "<code>$AUTOFLUSH</code> in English)"},  // a module
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(pages.count(c.page)) << c.page;
+    EXPECT_NE(pages.at(c.page).find(c.holds), std::string::npos) << c.page << ": " << c.holds;
+  }
+
+  for (const auto& [name, html] : pages) {
+    SCOPED_TRACE(name);
+    for (const std::string& target : LinkTargets(html)) {
+      ASSERT_FALSE(target.empty()) << "a link without a target";
+      const bool outside = target.rfind("https://", 0) == 0 || target.rfind("http://", 0) == 0 || target.rfind("mailto:", 0) == 0;
+      if (outside) continue;
+      const size_t hash = target.find('#');
+      const std::string file = hash == 0 ? name : target.substr(0, hash);
+      ASSERT_TRUE(pages.count(file)) << target;
+      if (hash != std::string::npos) {
+        EXPECT_NE(pages.at(file).find("id=\"" + target.substr(hash + 1) + "\""), std::string::npos) << target;
+      }
+    }
+  }
 }
 
 TEST(Unit1HelpMail, TheSubjectNamesProductVersionAndBuildPercentEncoded) {

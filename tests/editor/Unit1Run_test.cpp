@@ -23,6 +23,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -37,7 +38,7 @@
 #include "support/RegTools.h"
 #include "vcl/Application.h"
 #include "vcl/Dialogs.h"
-#include "win/Kernel.h"
+#include "vcl/Kernel.h"
 
 using namespace Corvane;
 
@@ -450,22 +451,36 @@ TEST_F(Unit1RunTest, WithoutAPrivateFolderTheRunSaysSoAndDoesNotStart) {
 }
 
 TEST_F(Unit1RunTest, ASecondInstanceKeepsItsOwnTemporaryFilesAndTheFirstRemovesOnlyItsOwn) {
-  // The second instance: another process that makes its folder and leaves its script there.
+  // The second instance: another process that makes its folder, leaves its script there and runs on
+  // until the end of the test.
   int channel[2];
+  int running[2];
   ASSERT_EQ(pipe(channel), 0);
+  ASSERT_EQ(pipe2(running, O_CLOEXEC), 0);
   const pid_t other = fork();
   ASSERT_GE(other, 0);
   if (other == 0) {
+    close(running[1]);
     const std::string script = GetTempDirectory() + "OmTemp.pl";
     WriteTempFile(script, "print \"the other instance's script\\n\";\r\n");
     [[maybe_unused]] const ssize_t written = write(channel[1], script.data(), script.size());
+    char byte = 0;
+    [[maybe_unused]] const ssize_t ended = read(running[0], &byte, 1);
     _exit(0);
   }
   close(channel[1]);
+  close(running[0]);
+  struct EndOther {
+    int fd;
+    pid_t pid;
+    ~EndOther() {
+      close(fd);
+      waitpid(pid, nullptr, 0);
+    }
+  } endOther{running[1], other};
   char buffer[4096];
   const ssize_t got = read(channel[0], buffer, sizeof buffer);
   close(channel[0]);
-  waitpid(other, nullptr, 0);
   ASSERT_GT(got, 0);
   const std::string otherScript(buffer, static_cast<size_t>(got));
 

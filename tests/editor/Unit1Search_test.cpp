@@ -29,7 +29,7 @@
 #include "support/RegTools.h"
 #include "vcl/Application.h"
 #include "vcl/Dialogs.h"
-#include "win/Gdi.h"
+#include "vcl/Gdi.h"
 
 using namespace Corvane;
 
@@ -120,6 +120,30 @@ TEST_F(Unit1Search, FindThroughTheDialogThenFindNext) {
   ASSERT_EQ(asked.size(), 2u);
   EXPECT_EQ(asked[1].Caption, "Find");
   EXPECT_EQ(asked[1].Text, "Can't search for empty text!");
+  form_->ReplaceDialog1->CloseDialog();
+}
+
+// Find Previous turns the open dialog to Up and Find Next to Down, so that the dialog's own Find Next
+// goes on the way its buttons show.
+TEST_F(Unit1Search, FindNextAndPreviousSetTheOpenDialogsDirection) {
+  Press(Qt::Key_F, Qt::ControlModifier);
+  ASSERT_TRUE(form_->ReplaceDialog1->Showing());
+  QTest::keyClicks(DialogEdit(0), "alpha");
+  QTest::keyClick(DialogEdit(0), Qt::Key_Return);
+  Press(Qt::Key_F3);
+  Press(Qt::Key_F3);
+  EXPECT_EQ(form_->Editor->BlockBegin(), (TPoint{5, 23}));
+  ASSERT_TRUE(Choose(form_->Search1, form_->FindPrevious1));
+  EXPECT_EQ(form_->Editor->BlockBegin(), (TPoint{5, 23}));
+  EXPECT_TRUE(DialogButton("&Up")->isChecked());
+  QTest::mouseClick(DialogButton("&Find Next"), Qt::LeftButton);
+  EXPECT_EQ(form_->Editor->BlockBegin(), (TPoint{5, 13}));
+  Press(Qt::Key_F3);  // from the start of that hit, where an upward search leaves the caret
+  EXPECT_TRUE(DialogButton("&Down")->isChecked());
+  EXPECT_EQ(form_->Editor->BlockBegin(), (TPoint{5, 13}));
+  QTest::mouseClick(DialogButton("&Find Next"), Qt::LeftButton);
+  EXPECT_EQ(form_->Editor->BlockBegin(), (TPoint{5, 23}));
+  EXPECT_TRUE(asked.empty());
   form_->ReplaceDialog1->CloseDialog();
 }
 

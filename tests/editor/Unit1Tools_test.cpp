@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+
+#include "common/ArgvRecorder.h"
+#include "common/DesktopFolders.h"
+#include "common/HostileNames.h"
 #include "common/MainWindow.h"
 #include "common/TestFiles.h"
+#include "vcl/Dialogs.h"
 #include "editor/KoiConv.h"
 #include "win/Shell.h"
 
@@ -158,24 +165,74 @@ TEST_F(Unit1Tools, ThePerlHeaderReplacesTheFirstLine) {
   }
 }
 
-// The desktop's text editor stands in for Notepad and gets the script's file.
-TEST_F(Unit1Tools, LaunchNotepadHandsTheScriptToTheDesktopsEditor) {
-  setenv("VISUAL", "/bin/true", 1);
-  TForm1* form = Start();
-  std::vector<TShellRequest> started;
-  TShellHookScope hook([&](const TShellRequest& request) {
-    started.push_back(request);
-    return 33;
+// A desktop of the test's own whose plain-text editor is a stand-in that notes its arguments.
+class Unit1ToolsOnADesktop : public corvane::test::MainWindowTest {
+ protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    const char* dirs = std::getenv("XDG_DATA_DIRS");
+    savedDataDirs_ = dirs ? dirs : "";
+    setenv("XDG_DATA_DIRS", (desktop_.Folder() + "/system").c_str(), 1);
+    std::filesystem::create_directories(desktop_.Data() + "/applications");
+    std::filesystem::create_directories(desktop_.Config());
+  }
+  void TearDown() override {
+    MainWindowTest::TearDown();
+    setenv("XDG_DATA_DIRS", savedDataDirs_.c_str(), 1);
+  }
+  // The stand-in, installed as the user's program for plain text.
+  void InstallEditor() {
+    corvane::test::WriteFile(desktop_.Entry("stand-in.desktop"),
+                             "[Desktop Entry]\nType=Application\nName=Stand-in\nExec=" + editor_.Program() +
+                                 " %F\nMimeType=text/plain;\nCategories=TextEditor;\n");
+    corvane::test::WriteFile(desktop_.List(), "[Default Applications]\ntext/plain=stand-in.desktop\n");
+  }
+
+  corvane::test::TDesktopFolders desktop_;
+  corvane::test::TArgvRecorder editor_{desktop_.Folder()};
+  std::string savedDataDirs_;
+};
+
+// The item starts the desktop's editor on the script's file, whatever its name; a text never saved
+// has no file, so the editor starts alone and the window says why.
+TEST_F(Unit1ToolsOnADesktop, LaunchNotepadStartsTheDesktopsEditorOnTheScriptsFile) {
+  InstallEditor();
+  corvane::test::WriteHostileScripts(dir_);
+  std::vector<TDialogRequest> told;
+  TDialogHookScope dialogs([&](TDialogRequest& request) {
+    told.push_back(request);
+    return DismissAnswer(request);
   });
-  corvane::test::WriteFile(Path("a b.pl"), "1;\n");
-  form->Open(Path("a b.pl"), false);
+  TForm1* form = Start();
+  for (const auto& hostile : corvane::test::HostileNames()) {
+    SCOPED_TRACE(hostile.what);
+    form->Open(Path(hostile.name), false);
+    ASSERT_TRUE(Choose(form->Tools1, form->LaunchNotepad1));
+    EXPECT_EQ(editor_.NextArguments(), std::vector<std::string>{Path(hostile.name)});
+  }
+  EXPECT_TRUE(told.empty());
+  form->New1Click(form);
+  ASSERT_TRUE(Choose(form->Tools1, form->LaunchNotepad1));
+  EXPECT_EQ(editor_.NextArguments(), std::vector<std::string>{});
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0].Text, "The text has not been saved to a file yet, so the text editor starts without it.");
+}
+
+// Where the desktop has no text editor but this program, there is nothing to launch: the item is hidden.
+TEST_F(Unit1ToolsOnADesktop, LaunchNotepadIsHiddenWithoutATextEditor) {
+  corvane::test::WriteFile(desktop_.Entry("this.desktop"),
+                           "[Desktop Entry]\nType=Application\nName=Corvane\nExec=" + Application->ExeName() +
+                               " %f\nMimeType=text/plain;\nCategories=TextEditor;\n");
+  corvane::test::WriteFile(desktop_.List(), "[Default Applications]\ntext/plain=this.desktop\n");
+  TForm1* form = Start();
+  EXPECT_FALSE(Choose(form->Tools1, form->LaunchNotepad1));
+  InstallEditor();
+  form = Start();
+  TDialogHookScope dialogs([](TDialogRequest& request) { return DismissAnswer(request); });
   EXPECT_TRUE(Choose(form->Tools1, form->LaunchNotepad1));
-  ASSERT_EQ(started.size(), 1u);
-  EXPECT_EQ(started[0].File, "/bin/true");
-  EXPECT_EQ(started[0].Parameters, "\"" + Path("a b.pl") + "\"");
+  EXPECT_EQ(editor_.NextArguments(), std::vector<std::string>{});
   // No Dreamweaver here, so its item is hidden.
   EXPECT_FALSE(Choose(form->Tools1, form->LaunchDreamweaver1));
-  unsetenv("VISUAL");
 }
 
 }  // namespace

@@ -2,10 +2,13 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 #include <QApplication>
 
 #include "common/BrowserText.h"
+#include "common/DragInput.h"
+#include "common/HostileNames.h"
 #include "common/MainWindow.h"
 #include "common/Picture.h"
 #include "common/TestApp.h"
@@ -15,6 +18,7 @@
 #include "qt/QtSide.h"
 #include "support/RecentList.h"
 #include "vcl/Dialogs.h"
+#include "vcl/FileNames.h"
 #include "win/Shell.h"
 
 using namespace Corvane;
@@ -144,7 +148,7 @@ TEST_F(Unit1Windows, NewWindowsStartTheProgramOneStepDownAndRight) {
   Press(Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
   ASSERT_EQ(started_.size(), 1u);
   EXPECT_EQ(started_[0].File, Application->ExeName());
-  EXPECT_EQ(started_[0].Parameters, "");
+  EXPECT_TRUE(started_[0].Arguments.empty());
   EXPECT_EQ(StoredNormalPosition(), "116,96,546,477");
   EXPECT_EQ(form->Left(), 100);
   EXPECT_EQ(form->Top(), 80);
@@ -153,7 +157,7 @@ TEST_F(Unit1Windows, NewWindowsStartTheProgramOneStepDownAndRight) {
   chosen_ = {Path("a b.pl")};
   Press(Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
   ASSERT_EQ(started_.size(), 2u);
-  EXPECT_EQ(started_[1].Parameters, Path("a b.pl"));  // unquoted: the new window joins its arguments
+  EXPECT_EQ(started_[1].Arguments, std::vector<std::string>{Path("a b.pl")});
   EXPECT_EQ(form->MRUManager1->Strings()->Get(0), Path("a b.pl"));
   EXPECT_EQ(form->CurrentFileName(), kUntitled);  // this window keeps its own text
 }
@@ -169,12 +173,55 @@ TEST_F(Unit1Windows, ReopenInNewWindowIsStoredAndStartsTheRecentFile) {
   EXPECT_TRUE(form->ReopenInNewWindow1->Checked());
   ASSERT_TRUE(Choose(form->Reopen1, form->Reopen1->Items(0)));
   ASSERT_EQ(started_.size(), 1u);
-  EXPECT_EQ(started_[0].Parameters, Path("r.pl"));
+  EXPECT_EQ(started_[0].Arguments, std::vector<std::string>{Path("r.pl")});
   EXPECT_EQ(form->CurrentFileName(), kUntitled);
   ASSERT_TRUE(Choose(form->File1, form->ReopenInNewWindow1));
   ASSERT_TRUE(Choose(form->Reopen1, form->Reopen1->Items(0)));
   EXPECT_EQ(started_.size(), 1u);
   EXPECT_EQ(form->CurrentFileName(), Path("r.pl"));
+}
+
+// Every way of starting another window hands the file's name over as one argument with its exact bytes;
+// the program receives it as such (the shell's own test and the program's command line test the rest).
+TEST_F(Unit1Windows, EachNewWindowGetsTheFileNameExactly) {
+  corvane::test::WriteHostileScripts(dir_);
+  WriteFile(Path("first.pl"), "1;\n");
+  TForm1* form = Start();
+  const struct {
+    const char* how;
+    std::function<void(const std::string& file)> start;
+  } handOffs[] = {
+      {"Open In New Window",
+       [&](const std::string& file) {
+         chosen_ = {file};
+         Press(Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
+       }},
+      {"Reopen in a new window",
+       [&](const std::string& file) {
+         form->MRUManager1->Strings()->Clear();
+         form->MRUManager1->AddRecent(file, 0);
+         form->ReopenInNewWindow1->SetChecked(true);
+         corvane::test::PumpPosted();
+         // By its accelerator: the item of a 255-byte name is wider than the screen's middle.
+         QMenu* recent = SubMenuOf(form->Reopen1);
+         recent->popup(QPoint(0, 0));
+         QTest::keyClick(recent, Qt::Key_1);
+       }},
+      {"a second dropped file",
+       [&](const std::string& file) {
+         ASSERT_TRUE(corvane::test::DropFileUrls(WidgetOf(form->Editor), QPoint(60, 30), {Path("first.pl"), file}));
+       }},
+  };
+  for (const auto& handOff : handOffs) {
+    for (const auto& hostile : corvane::test::HostileNames()) {
+      SCOPED_TRACE(std::string(handOff.how) + ": " + hostile.what);
+      started_.clear();
+      handOff.start(Path(hostile.name));
+      ASSERT_EQ(started_.size(), 1u);
+      EXPECT_EQ(started_[0].File, Application->ExeName());
+      EXPECT_EQ(started_[0].Arguments, std::vector<std::string>{Path(hostile.name)});
+    }
+  }
 }
 
 }  // namespace

@@ -21,17 +21,21 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <tuple>
 
 #include "common/DesktopFolders.h"
+#include "common/FileDialogInput.h"
 #include "common/FileSizeLimit.h"
 #include "common/HalfWaySave.h"
+#include "common/HostileNames.h"
 #include "common/MainWindow.h"
 #include "common/ModalForms.h"
 #include "common/Picture.h"
 #include "common/SettingsLock.h"
 #include "common/TestApp.h"
+#include "common/TempRegistry.h"
 #include "common/TestFiles.h"
 #include "common/UserInput.h"
 #include "editctl/qzSupportClasses.h"
@@ -44,9 +48,9 @@
 #include "vcl/Application.h"
 #include "vcl/Classes.h"
 #include "vcl/Registry.h"
-#include "win/CodePage.h"
+#include "vcl/CodePage.h"
 #include "win/ScrollBars.h"
-#include "win/RegistryStore.h"
+#include "vcl/RegistryStore.h"
 
 using namespace Corvane;
 
@@ -55,6 +59,7 @@ namespace fs = std::filesystem;
 namespace {
 
 using corvane::test::ReadFile;
+using corvane::test::TypeIntoNextFileDialog;
 using corvane::test::WriteFile;
 
 // Answers the dialogs in order and keeps what they asked.
@@ -88,26 +93,6 @@ std::string RecentEntries(TForm1* form) {
   TRecentStrings* list = form->MRUManager1->Strings();
   for (int i = 0; i < list->Count(); ++i) all += ExtractFileName(list->Get(i)) + ":" + IntToStr(list->UserValue(i)) + " ";
   return all;
-}
-
-// Arms the next real file dialog: the name is typed into its file field over the one proposed, then
-// Enter; an empty name presses Esc instead. Shown turns true once the dialog came up.
-void TypeIntoNextFileDialog(const std::string& name, bool& shown) {
-  corvane::test::WhenModalWidgetShown([](QWidget* w) { return qobject_cast<QFileDialog*>(w) != nullptr; },
-                                      [&shown, name](QWidget* dialog) {
-                                        shown = true;
-                                        if (name.empty()) {
-                                          QTest::keyClick(dialog, Qt::Key_Escape);
-                                          return;
-                                        }
-                                        auto* field = dialog->findChild<QLineEdit*>("fileNameEdit");
-                                        ASSERT_TRUE(field);
-                                        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-                                        corvane::test::TypeText(field, QString::fromStdString(name));
-                                        // The first Enter may only take the completion the field offers.
-                                        for (int i = 0; i < 2 && dialog->isVisible(); ++i)
-                                          QTest::keyClick(field, Qt::Key_Return);
-                                      });
 }
 
 class Unit1Test : public corvane::test::MainWindowTest {
@@ -228,6 +213,37 @@ TEST_F(Unit1Test, ASettingsFileLockedDuringTheSessionLeavesTheWindowItsOwnSettin
   EXPECT_TRUE(holder.Release());
 }
 
+// A settings file that stops taking writes (a full disk, a file-size limit) while a script given at start
+// opens: the script opens whole under its name, the store says once that it cannot write, and the
+// session's settings go on in memory without another word.
+TEST_F(Unit1Test, ASettingsFileThatStopsTakingWritesNeverCostsTheFileGivenAtStart) {
+  corvane::test::TempRegistry registry;
+  RegWriteBool(kSettingsKey, "NoAssociation", true);
+  std::string text;
+  for (int i = 0; i < 1000; ++i) text += "print \"line " + std::to_string(i) + " of the script\\n\";\r\n";
+  WriteFile(Path("work.pl"), text);
+  SetCommandLine({Path("work.pl")});
+  // The store's files may not grow: its next write fails (the shared-memory file, already there, is not
+  // written through).
+  std::uintmax_t limit = 0;
+  for (const char* file : {"", "-wal"}) limit = std::max(limit, fs::file_size(registry.File() + file));
+  Answers answers;
+  corvane::test::FileSizeLimit full(limit);
+  TForm1* form = Start();
+  EXPECT_EQ(form->Caption(), "work.pl - Ombrix Tarnwick 2.1");
+  EXPECT_EQ(form->Editor->Lines()->Text(), text);
+  EXPECT_FALSE(form->Editor->Modified());
+  for (int i = 0; i < 4; ++i) EXPECT_TRUE(Choose(form->View1, form->ShowLNum1));
+  corvane::test::PumpPosted();
+  ASSERT_EQ(answers.asked.size(), 1u) << answers.Texts();
+  EXPECT_NE(answers.asked[0].Text.find("\" cannot be written (disk I/O error). Settings changed now last only"),
+            std::string::npos)
+      << answers.asked[0].Text;
+  EXPECT_EQ(RecentEntries(form), "work.pl:2 ");
+  EXPECT_EQ(RegReadString(kSettingsKey, "LastDir", ""), ExtractFileDir(Path("work.pl")));
+  EXPECT_FALSE(RegReadBool(kSettingsKey, "LineNumbers", true));
+}
+
 // The window registers its three script types with the desktop at every start unless "NoAssociation"
 // is set; a desktop folder that refuses the writes, or a store that does, leaves the window to start as
 // usual.
@@ -247,7 +263,7 @@ TEST_F(Unit1Test, ScriptTypesAreRegisteredUnlessTheSettingSaysNo) {
               c.expected ? "[Desktop Entry]\nType=Application\nName=" + ExtractFileName(Application->ExeName()) +
                                "\nExec=" + Application->ExeName() + " %f\nIcon=" +
                                (corvane::test::BuildDataFolder() / "icons" / "pl.ico").string() +
-                               "\nMimeType=application/x-cgi;application/x-perl;text/x-perl;\n"
+                               "\nNoDisplay=true\nMimeType=application/x-cgi;application/x-perl;text/x-perl;\n"
                          : "")
         << c.what;
     for (const char* type : {"application/x-cgi", "application/x-perl", "text/x-perl"})
@@ -397,6 +413,19 @@ TEST_F(Unit1Test, AnUnquotedPathWithABlankOpensAsOneName) {
   EXPECT_EQ(form->Caption(), "a b.pl - Ombrix Tarnwick 2.1");
   EXPECT_EQ(form->Editor->Lines()->Text(), "print 1;\r\nprint 2;\r\n");
   EXPECT_EQ(RegReadString(kSettingsKey, "LastDir", ""), Path("My Scripts"));
+}
+
+// One argument is the file's name as it stands: nothing trimmed, joined or decoded.
+TEST_F(Unit1Test, OneArgumentOpensTheFileOfExactlyThatName) {
+  corvane::test::WriteHostileScripts(dir_);
+  for (const auto& hostile : corvane::test::HostileNames()) {
+    SCOPED_TRACE(hostile.what);
+    SetCommandLine({Path(hostile.name)});
+    TForm1* form = Start();
+    EXPECT_EQ(form->CurrentFileName(), Path(hostile.name));
+    EXPECT_EQ(form->Editor->Lines()->Get(0) + "\n", corvane::test::ScriptFor(hostile));
+    EXPECT_FALSE(form->Editor->Modified());
+  }
 }
 
 TEST_F(Unit1Test, AMissingFileShowsTheErrorAndItsNameIsNotSavedOverWithoutAsking) {
@@ -803,8 +832,9 @@ TEST_F(Unit1Test, WhatTheEditorCannotOpenIsRefusedAndNothingChanges) {
   EXPECT_EQ(form->MRUManager1->Strings()->IndexOf(fifo), -1);
 }
 
-// Given on the command line, what the editor does not open is reported, stays off the recent list, and
-// the window starts with a new text as without a name.
+// Given on the command line, what the editor does not open (also a file there that cannot be read) is
+// reported, stays off the recent list, and the window starts with a new text as without a name: never
+// the file's name over a text not read from it.
 TEST_F(Unit1Test, WhatTheEditorCannotOpenGivenAtStartIsReportedAndTheWindowStartsNew) {
   WriteFile(Path("a.pl"), "a\r\n");
   SetCommandLine({Path("a.pl")});
@@ -814,17 +844,30 @@ TEST_F(Unit1Test, WhatTheEditorCannotOpenGivenAtStartIsReportedAndTheWindowStart
   const std::string fifo = Path("pipe.pl");
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   fs::create_directories(Path("folder.pl"));
+  const std::string unreadable = Path("unreadable.pl");
+  WriteFile(unreadable, "print 1;\r\n");
+  struct Restore {
+    ~Restore() { SetFileReadFault(nullptr); }
+  } restore;
   const struct {
     std::string name;
-    std::string reason;
-  } cases[] = {{fifo, "It is not a regular file"}, {Path("folder.pl"), "Is a directory"}};
+    std::string message;
+    TFileReadFault fault;
+  } cases[] = {
+      {fifo, "Cannot open file \"" + fifo + "\". It is not a regular file.", nullptr},
+      {Path("folder.pl"), "Cannot open file \"" + Path("folder.pl") + "\". Is a directory.", nullptr},
+      {unreadable, "Cannot read file \"" + unreadable + "\". Input/output error.",
+       [&](const std::string& file, std::int64_t) { return file == unreadable ? EIO : 0; }},
+  };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Answers answers;
     SetCommandLine({c.name});
+    SetFileReadFault(c.fault);
     TForm1* form = Start();
+    SetFileReadFault(nullptr);
     ASSERT_EQ(answers.asked.size(), 1u) << answers.Texts();
-    EXPECT_EQ(answers.asked[0].Text, "Cannot open file \"" + c.name + "\". " + c.reason + ".");
+    EXPECT_EQ(answers.asked[0].Text, c.message);
     EXPECT_EQ(form->CurrentFileName(), kUntitled);
     EXPECT_EQ(form->Caption(), "Untitled - Ombrix Tarnwick 2.1");
     EXPECT_EQ(form->Editor->Lines()->Text(), newText);
@@ -1392,12 +1435,11 @@ TEST_F(Unit1Test, NamesTypedIntoTheRealFileDialogsAreTheFileSystemsOwn) {
       << ActionOf(reopen->Items(1))->text().toStdString();
 }
 
-// Typed into the real dialogs: a name with a folder part lands in that folder, an existing name is
-// saved over (the dialog asks nothing), and Esc leaves the window's file, text and folder as they were.
-TEST_F(Unit1Test, TheRealFileDialogsTakeAFolderPartAnExistingNameAndEsc) {
+// Typed into the real dialogs: a name with a folder part lands in that folder, a plain name in the
+// dialog's folder, and Esc leaves the window's file, text and folder as they were.
+TEST_F(Unit1Test, TheRealFileDialogsTakeAFolderPartAPlainNameAndEsc) {
   fs::create_directories(Path("sub"));
   WriteFile(Path("sub/другой.pl"), "other\r\n");
-  WriteFile(Path("old.pl"), "old\r\n");
   RegWriteString(kSettingsKey, "LastDir", dir_);
   struct Case {
     const char* command;  // keys that open the dialog, or a menu's key then an item's
@@ -1439,6 +1481,63 @@ TEST_F(Unit1Test, TheRealFileDialogsTakeAFolderPartAnExistingNameAndEsc) {
   }
   EXPECT_EQ(form->Editor->Lines()->Text(), "other\r\n");
   EXPECT_EQ(RegReadString(kSettingsKey, "LastDir", ""), Path("sub"));
+}
+
+// Save As and Export onto an existing file other than the window's own ask first, through the real
+// dialogs: No brings the dialog back with that name and writes nothing, Yes replaces the file, and the
+// window's own file is saved over without a question.
+TEST_F(Unit1Test, SaveAsAndExportAskBeforeReplacingAnotherFile) {
+  WriteFile(Path("other.pl"), "other\r\n");
+  WriteFile(Path("page.htm"), "page\r\n");
+  RegWriteString(kSettingsKey, "LastDir", dir_);
+  struct Case {
+    const char* command;  // keys that open the dialog, or a menu's key then an item's
+    Qt::Key item;
+    std::string typed;
+    QMessageBox::StandardButton answer;  // to the question; NoButton where none may come
+    std::string file;
+    bool replaced;
+    const char* title;  // the window's title afterwards
+  } cases[] = {
+      {"Ctrl+Shift+S", Qt::Key_unknown, "other.pl", QMessageBox::No, Path("other.pl"), false,
+       "Untitled - Ombrix Tarnwick 2.1"},
+      {"Ctrl+Shift+S", Qt::Key_unknown, "other.pl", QMessageBox::Yes, Path("other.pl"), true,
+       "other.pl - Ombrix Tarnwick 2.1"},
+      {"Ctrl+Shift+S", Qt::Key_unknown, "other.pl", QMessageBox::NoButton, Path("other.pl"), true,
+       "other.pl - Ombrix Tarnwick 2.1"},
+      {"Alt+F", Qt::Key_H, "page.htm", QMessageBox::No, Path("page.htm"), false, "other.pl - Ombrix Tarnwick 2.1"},
+      {"Alt+F", Qt::Key_H, "page.htm", QMessageBox::Yes, Path("page.htm"), true, "other.pl - Ombrix Tarnwick 2.1"},
+  };
+  // A new text: a proposed name that exists would stay chosen in the dialog over the name typed.
+  TForm1* form = Start();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command + (" " + c.typed));
+    corvane::test::Type(*form->Editor, "typed ");
+    const std::string before = ReadFile(c.file);
+    std::string question;
+    bool backAgain = false;
+    std::optional<BoxCatcher> anyBox;
+    if (c.answer == QMessageBox::NoButton)
+      anyBox.emplace();
+    else
+      corvane::test::WhenModalWidgetShown([](QWidget* w) { return qobject_cast<QMessageBox*>(w) != nullptr; },
+                                          [&](QWidget* w) {
+                                            auto* box = static_cast<QMessageBox*>(w);
+                                            question = box->text().toStdString();
+                                            // No: the dialog comes back with the name, and Esc leaves it.
+                                            if (c.answer == QMessageBox::No) TypeIntoNextFileDialog("", backAgain);
+                                            QTest::mouseClick(box->button(c.answer), Qt::LeftButton);
+                                          });
+    ASSERT_NO_FATAL_FAILURE(ChooseThroughTheFileDialog(form, c.command, c.item, c.typed));
+    if (anyBox)
+      EXPECT_EQ(anyBox->Texts(), "");
+    else
+      EXPECT_EQ(question, "\"" + c.file + "\" already exists.\nDo you want to replace it?");
+    EXPECT_EQ(backAgain, c.answer == QMessageBox::No);
+    EXPECT_EQ(ReadFile(c.file) != before, c.replaced) << ReadFile(c.file);
+    EXPECT_EQ(WidgetOf(form)->windowTitle().toStdString(), c.title);
+  }
+  EXPECT_EQ(ReadFile(Path("other.pl")).rfind("typed typed typed #!", 0), 0u) << ReadFile(Path("other.pl"));
 }
 
 // A name that cannot be opened is named in the box as the user typed it.

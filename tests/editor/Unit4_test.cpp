@@ -10,7 +10,7 @@
 #include "editor/Unit4.h"
 #include "qt/QtSide.h"
 #include "vcl/Clipbrd.h"
-#include "win/WinUser.h"
+#include "vcl/WinUser.h"
 
 using namespace Corvane;
 

@@ -34,7 +34,7 @@ TEST(RegisterFileTypeTest, WritesTheProgramsEntryForTheType) {
   };
   const std::string perlEntry =
       "Corvane-PerlScriptFile.desktop: [Desktop Entry]\nType=Application\nName=Corvane\n"
-      "Exec=/opt/corvane/Corvane %f\nIcon=/opt/corvane/pl.ico\nMimeType=application/x-perl;text/x-perl;\n";
+      "Exec=/opt/corvane/Corvane %f\nIcon=/opt/corvane/pl.ico\nNoDisplay=true\nMimeType=application/x-perl;text/x-perl;\n";
   const Case cases[] = {
       {"no dot", "pl", "PerlScriptFile", "/opt/corvane/Corvane", "/opt/corvane/pl.ico", perlEntry},
       {"one dot", ".pl", "PerlScriptFile", "/opt/corvane/Corvane", "/opt/corvane/pl.ico", perlEntry},
@@ -42,11 +42,11 @@ TEST(RegisterFileTypeTest, WritesTheProgramsEntryForTheType) {
       {"dots only", ".", "PerlScriptFile", "/opt/corvane/Corvane", "", ""},
       {"empty program", ".pl", "PerlScriptFile", "", "", ""},
       {"empty type name, an extension the desktop does not know", ".cgi", "", "/c", "",
-       "c-cgi_auto_file.desktop: [Desktop Entry]\nType=Application\nName=c\nExec=/c %f\n"
+       "c-cgi_auto_file.desktop: [Desktop Entry]\nType=Application\nName=c\nExec=/c %f\nNoDisplay=true\n"
        "MimeType=application/x-cgi;\n"},
       {"program path with blanks, no icon", "pm", "T", "/My Programs/Corvane", "",
        "Corvane-T.desktop: [Desktop Entry]\nType=Application\nName=Corvane\nExec=\"/My Programs/Corvane\" %f\n"
-       "MimeType=application/x-perl;text/x-perl;\n"},
+       "NoDisplay=true\nMimeType=application/x-perl;text/x-perl;\n"},
   };
   for (const Case& c : cases) {
     TDesktopFolders desktop;
@@ -66,7 +66,8 @@ TEST(RegisterFileTypeTest, WhatElseTheEntryHoldsStays) {
   RegisterFileType(".pl", "PerlScriptFile", "Perl Script File", "/new/Corvane", "");
   EXPECT_EQ(ReadFile(entry),
             "[Desktop Entry]\nType=Application\nName=Corvane\nExec=/new/Corvane %f\n"
-            "Icon=/old/pl.ico\nCategories=Development;\nMimeType=text/x-perl;text/x-csrc;application/x-perl;\n");
+            "Icon=/old/pl.ico\nCategories=Development;\nMimeType=text/x-perl;text/x-csrc;application/x-perl;\n"
+            "NoDisplay=true\n");
 }
 
 TEST(RegisterFileTypeTest, AFolderThatCannotBeMadeRaises) {

@@ -2,14 +2,14 @@
 // from the drawing calls, and a picture.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "common/TestApp.h"
 #include "editctl/TestEdit.h"
 #include "highlight/ZuzUderUze.h"
-#include "win/Gdi.h"
+#include "vcl/Gdi.h"
 
 namespace {
 
@@ -78,6 +78,15 @@ const SchemeCase Schemes[] = {{TPerlColorScheme::StandardSyntax, "StandardSyntax
 class PerlPainting : public ::testing::Test {
  protected:
   void SetUp() override { corvane::test::EnsureApplication(); }
+  // Failures so far in this test.
+  static int Failures() {
+    return ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
+  }
+  // A picture whose checks failed is kept in a temporary folder, for a look at what was painted.
+  static void KeepPicture(const TImageDC& picture, const std::string& name) {
+    const std::string file = corvane::test::MakeTempDir("PerlPainting") + "/" + name + ".png";
+    if (picture.SaveToFile(file)) std::fprintf(stderr, "the picture is kept in %s\n", file.c_str());
+  }
 };
 
 TEST_F(PerlPainting, EachSchemeColoursTheTokensOfALine) {
@@ -105,8 +114,7 @@ TEST_F(PerlPainting, StringsArePurpleOnlyInTheirScheme) {
     edit.SetHighLighter(h);
     TImageDC picture(400, 60, 0x00FF00);
     edit.Perform(WM_PAINT, reinterpret_cast<WPARAM>(picture.Handle()));
-    if (const char* dir = std::getenv("CORVANE_BINARY_DIR"))
-      picture.SaveToFile(std::string(dir) + "/PerlPainting-" + s.Name + ".png");
+    const int failuresBefore = Failures();
 
     // Somewhere in the cells of "hi" a glyph pixel leans to purple, and only there.
     bool purple = false;
@@ -120,6 +128,7 @@ TEST_F(PerlPainting, StringsArePurpleOnlyInTheirScheme) {
       }
     EXPECT_EQ(purple, s.Scheme == TPerlColorScheme::VizuviZozaze);
     EXPECT_EQ(picture.Pixel(edit.TextOffsetX() + 30 * edit.CharWidth(), 1), Rgb(clWindow));  // the line's end
+    if (Failures() > failuresBefore) KeepPicture(picture, s.Name);
     edit.SetHighLighter(nullptr);
   }
 }

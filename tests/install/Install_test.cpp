@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "common/DesktopFolders.h"
 #include "common/TestApp.h"
@@ -44,6 +45,19 @@ class InstalledPrograms : public ::testing::Test {
   std::string folder_;
   std::string prefix_;
 };
+
+// The entries of the folders that a desktop's menu shows as launchers named Corvane.
+std::vector<std::string> ShownLaunchers(const std::vector<std::string>& folders) {
+  std::vector<std::string> shown;
+  for (const std::string& folder : folders)
+    for (const auto& file : fs::directory_iterator(folder)) {
+      const std::string text = "\n" + ReadFile(file.path());
+      if (file.path().extension() == ".desktop" && text.find("\nName=Corvane\n") != std::string::npos &&
+          text.find("\nNoDisplay=true\n") == std::string::npos && text.find("\nHidden=true\n") == std::string::npos)
+        shown.push_back(file.path().filename().string());
+    }
+  return shown;
+}
 
 TEST_F(InstalledPrograms, TheDesktopEntryStartsTheInstalledEditorWithItsIcon) {
   const std::string entry = prefix_ + "/share/applications/corvane.desktop";
@@ -169,8 +183,11 @@ TEST_F(InstalledProgramsOnADisplay, FindTheirFilesWithTheBuildOutOfSight) {
   }));
   EXPECT_TRUE(box.isEmpty()) << "the editor showed a box: " << box.toStdString();
 
-  // The script types it registered at its start name the installed program and icon.
+  // The script types it registered at its start name the installed program and icon, and the desktop's
+  // menu shows the installed launcher alone.
   const std::string entry = ReadFile(desktop.Entry("Corvane-PerlScriptFile.desktop"));
+  EXPECT_EQ(ShownLaunchers({prefix_ + "/share/applications", desktop.Data() + "/applications"}),
+            std::vector<std::string>{"corvane.desktop"});
   EXPECT_NE(entry.find("\nExec=" + prefix_ + "/bin/Corvane %f\n"), std::string::npos) << entry;
   const std::string icon = prefix_ + "/share/corvane/icons/pl.ico";
   EXPECT_NE(entry.find("\nIcon=" + icon + "\n"), std::string::npos) << entry;

@@ -14,10 +14,10 @@
 #include "common/TempRegistry.h"
 #include "common/TestFiles.h"
 #include "vcl/Classes.h"
-#include "win/Registry.h"
-#include "win/ReplaceFile.h"
+#include "vcl/WinReg.h"
+#include "vcl/ReplaceFile.h"
 #include "win/Shell.h"
-#include "win/WinUser.h"
+#include "vcl/WinUser.h"
 
 namespace {
 
@@ -63,7 +63,7 @@ std::vector<std::string> InheritedDescriptors(const std::string& listing, const 
 // Starts a program that writes the list of its descriptors to `listing`.
 void StartLister(const std::string& listing) {
   ShellExecute(nullptr, "open", "/bin/sh",
-               "-c \"ls -l /proc/self/fd > '" + listing + ".part'; mv '" + listing + ".part' '" + listing + "'\"", "",
+               {"-c", "ls -l /proc/self/fd > '" + listing + ".part'; mv '" + listing + ".part' '" + listing + "'"}, "",
                SW_SHOWNORMAL);
 }
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "win/CodePage.h"
+#include "vcl/CodePage.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "common/TestApp.h"
+#include "vcl/CodePage.h"
 #include "vcl/SysUtils.h"
-#include "win/CodePage.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "win/CodePage.h"
+#include "vcl/CodePage.h"
 
 #include <gtest/gtest.h>
 

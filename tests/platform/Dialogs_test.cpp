@@ -3,6 +3,8 @@
 #include <functional>
 
 #include <QApplication>
+#include <QFont>
+#include <QFontMetrics>
 #include <QPushButton>
 #include <QTest>
 #include <QWindow>
@@ -47,14 +49,21 @@ TEST_F(DialogsTest, MessageDialogsAreBoxesWithTheirTypesCaptionAndButtons) {
   }
 }
 
-// The real box and prompt show their whole title and are of fixed size, so not maximizable.
+// The real box and prompt show their whole title and are of fixed size, so not maximizable; also once
+// the box has settled after showing (a box lays itself out again then). The title bar needs at least the
+// title in bold and room for the window's icon and three buttons, each as wide as a line of it is high.
 TEST_F(DialogsTest, BoxesAndPromptsAreAsWideAsTheirTitleAndOfFixedSize) {
   const std::string title = "Upload A Script To FTP, with a caption longer than its text";
+  QFont bold = QApplication::font();
+  bold.setBold(true);
+  const QFontMetrics metrics(bold);
+  const int titleBar = metrics.horizontalAdvance(QString::fromStdString(title)) + 4 * metrics.height();
   const struct {
     const char* kind;
     std::function<void()> open;
   } cases[] = {
       {"box", [&] { ShowMessageBox("Done.", title, MB_OK); }},
+      {"box with buttons", [&] { ShowMessageBox("Go on?", title, MB_YESNOCANCEL | MB_ICONQUESTION); }},
       {"prompt", [&] {
          std::string value;
          InputQuery(title, "Line:", value);
@@ -64,7 +73,8 @@ TEST_F(DialogsTest, BoxesAndPromptsAreAsWideAsTheirTitleAndOfFixedSize) {
     bool shown = false;
     corvane::test::WhenModalWidgetShown([](QWidget*) { return true; }, [&](QWidget* w) {
       shown = true;
-      EXPECT_GE(w->width(), TitleBarWidth(title)) << c.kind;
+      corvane::test::PumpPosted();
+      EXPECT_GE(w->width(), titleBar) << c.kind;
       EXPECT_EQ(w->minimumSize(), w->maximumSize()) << c.kind;
       QTest::keyClick(w, Qt::Key_Escape);
     });

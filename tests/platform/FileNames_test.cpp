@@ -1,11 +1,11 @@
-#include "win/FileNames.h"
+#include "vcl/FileNames.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "common/TestApp.h"
-#include "win/CodePage.h"
+#include "vcl/CodePage.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "win/Gdi.h"
+#include "vcl/Gdi.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 #include "common/TestApp.h"
 #include "vcl/Canvas.h"
-#include "win/CodePage.h"
+#include "vcl/CodePage.h"
 
 namespace {
 

@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <functional>
-
 #include <QIcon>
 #include <QPixmap>
+
+#include <functional>
 
 #include "common/TestApp.h"
 #include "qt/QtSide.h"
 #include "vcl/Canvas.h"
+#include "vcl/Gdi.h"
 #include "vcl/ImgList.h"
-#include "win/Gdi.h"
 
 namespace {
 

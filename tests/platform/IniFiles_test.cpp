@@ -1,4 +1,4 @@
-#include "vcl/IniFiles.h"
+#include "win/IniFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 
 #include "common/FileSizeLimit.h"
 #include "common/TempRegistry.h"
-#include "win/Kernel.h"
+#include "vcl/Kernel.h"
 
 namespace {
 

@@ -374,6 +374,40 @@ TEST_F(FtpClient, ThePasswordIsMaskedWhereItIsSentAndNowhereElse) {
   }
 }
 
+// A server that quotes the password with a line break or a cut inside it: whatever two parts it falls
+// between, neither shows; the reply's other text still does.
+TEST_F(FtpClient, APasswordBrokenAcrossReplyLinesOrCutShortIsMaskedWhole) {
+  const std::string password = "Q7zX9kV2wJ4mR8";  // no three characters of it occur in other texts
+  struct Case {
+    const char* mode;
+    int cut;  // characters of the password before the break or the cut
+    const char* continuation;  // what begins the line after the break
+    const char* shown;         // part of the error text
+  };
+  const Case cases[] = {
+      {"split-password", 1, "530-", "you sent ****** was wrong."},
+      {"split-password", 7, "530-", "you sent ****** was wrong."},
+      {"split-password", 13, "530-", "you sent ****** was wrong."},
+      {"split-password", 7, "", "you sent ****** was wrong."},
+      {"split-password", 7, "530 ", "you sent ******"},
+      {"garble-password", 1, "", "malformed reply: xxx"},
+      {"garble-password", 7, "", "malformed reply: xxx"},
+      {"garble-password", 13, "", "malformed reply: xxx"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.mode) + " after " + std::to_string(c.cut) + " [" + c.continuation + "]");
+    TFtpTestServer server(c.mode, 502, "CWD", {"--cut", QString::number(c.cut), "--continuation", c.continuation});
+    shown_.clear();
+    LogInTo(server, password);
+    const std::string error = ErrorOf([&] { ftp_->Connect(); });
+    EXPECT_TRUE(Contains(error, c.shown)) << error;
+    shown_.push_back(error);
+    for (const std::string& text : shown_)
+      for (std::size_t at = 0; at + 3 <= password.size(); ++at)
+        EXPECT_FALSE(Contains(text, password.substr(at, 3))) << text;
+  }
+}
+
 TEST_F(FtpClient, UploadNeedsAConnectionAndAReadableFile) {
   EXPECT_EQ(ErrorOf([&] { ftp_->Upload(LocalFile("print 1;"), "a.pl"); }), "Not Connected");
   EXPECT_EQ(events_, std::vector<std::string>{"connection required"});

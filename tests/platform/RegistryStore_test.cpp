@@ -1,7 +1,9 @@
-#include "win/RegistryStore.h"
+#include "vcl/RegistryStore.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -10,11 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "common/ChildHelpers.h"
+#include "common/FileSizeLimit.h"
 #include "common/SettingsLock.h"
 #include "common/TempRegistry.h"
 #include "common/TestFiles.h"
 #include "common/Unprivileged.h"
-#include "win/Registry.h"
+#include "vcl/WinReg.h"
 
 namespace {
 
@@ -347,32 +351,73 @@ TEST(RegistryStoreTest, AStoreLockedDuringTheSessionGoesOnWithItsSettingsAsTheyA
   EXPECT_EQ(ReadString(HKEY_CURRENT_USER, "Software\\Kept", "v"), "stored");
 }
 
+// A file that stops taking writes during the session (a full disk, a file-size limit) is said so once:
+// the write that found it and every later one land in the session's copy, keys held open included.
+TEST(RegistryStoreTest, AStoreThatStopsTakingWritesSaysSoOnceAndGoesOnInMemory) {
+  TempRegistry registry;
+  ASSERT_EQ(WriteString(HKEY_CURRENT_USER, "Software\\Kept", "v", "stored"), ERROR_SUCCESS);
+  HKEY held{};
+  ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Kept", 0, KEY_ALL_ACCESS, &held), ERROR_SUCCESS);
+  std::uintmax_t largest = 0;
+  for (const auto& entry : fs::directory_iterator(registry.Folder())) largest = std::max(largest, entry.file_size());
+
+  NoticeRecorder recorder;
+  const std::string big(1 << 20, 'x');  // more than any of the store's files can take under the limit
+  {
+    corvane::test::FileSizeLimit limit(largest);
+    EXPECT_EQ(WriteString(HKEY_CURRENT_USER, "Software\\Big", "v", big), ERROR_SUCCESS);
+    for (const char* value : {"1", "2", "3"}) {
+      EXPECT_EQ(WriteString(HKEY_CURRENT_USER, "Software\\New", value, value), ERROR_SUCCESS) << value;
+      EXPECT_EQ(RegSetValueEx(held, value, 0, REG_SZ, reinterpret_cast<const BYTE*>(value), 1), ERROR_SUCCESS)
+          << value;
+    }
+  }
+  RegCloseKey(held);
+  EXPECT_EQ(ReadString(HKEY_CURRENT_USER, "Software\\Big", "v"), big);
+  EXPECT_EQ(ReadString(HKEY_CURRENT_USER, "Software\\New", "3"), "3");
+  EXPECT_EQ(ReadString(HKEY_CURRENT_USER, "Software\\Kept", "3"), "3");
+  ASSERT_EQ(recorder.notices.size(), 1u);
+  EXPECT_TRUE(Contains(recorder.notices[0], "\"" + registry.File() + "\" cannot be written (disk I/O error)"))
+      << recorder.notices[0];
+  // The file kept what it had.
+  RegistryStore::Instance().SetPath(registry.File());
+  EXPECT_EQ(ReadString(HKEY_CURRENT_USER, "Software\\Kept", "v"), "stored");
+  EXPECT_EQ(ReadString(HKEY_CURRENT_USER, "Software\\New", "1"), "<no key>");
+}
+
 // Several processes write their own values and one shared value many times at once; afterwards
 // every last write is there and the store checks clean.
 constexpr int kWriters = 6;
 constexpr int kRounds = 200;
 
-TEST(RegistryConcurrencyChild, Writer) {
+// One of the writers, in a process of its own; the exit code says whether each write and read went through.
+int RegistryWriter() {
   const char* id = std::getenv("CORVANE_REGISTRY_WRITER");
-  if (!id) GTEST_SKIP() << "started by RegistryStoreTest.ProcessesWritingAtOnceLoseNothing";
+  if (!id) return 2;
   const std::string own = std::string("Software\\Writer") + id;
   for (int round = 0; round < kRounds; ++round) {
     const std::string value = std::to_string(round);
-    ASSERT_EQ(WriteString(HKEY_CURRENT_USER, own, "Round", value), ERROR_SUCCESS);
-    ASSERT_EQ(WriteString(HKEY_CURRENT_USER, own + "\\Values", "V" + value, value), ERROR_SUCCESS);
-    ASSERT_EQ(WriteString(HKEY_CURRENT_USER, "Software\\Shared", "Last", std::string(id) + ":" + value), ERROR_SUCCESS);
-    ASSERT_EQ(WriteString(HKEY_CURRENT_USER, "Software\\Shared", std::string("Writer") + id, value), ERROR_SUCCESS);
-    ASSERT_EQ(ReadString(HKEY_CURRENT_USER, own, "Round"), value);
+    const bool written =
+        WriteString(HKEY_CURRENT_USER, own, "Round", value) == ERROR_SUCCESS &&
+        WriteString(HKEY_CURRENT_USER, own + "\\Values", "V" + value, value) == ERROR_SUCCESS &&
+        WriteString(HKEY_CURRENT_USER, "Software\\Shared", "Last", std::string(id) + ":" + value) == ERROR_SUCCESS &&
+        WriteString(HKEY_CURRENT_USER, "Software\\Shared", std::string("Writer") + id, value) == ERROR_SUCCESS;
+    if (!written || ReadString(HKEY_CURRENT_USER, own, "Round") != value) {
+      std::fprintf(stderr, "writer %s failed in round %d\n", id, round);
+      return 1;
+    }
   }
+  return 0;
 }
+const bool kRegistryWriterRegistered = corvane::test::RegisterChildHelper("RegistryWriter", &RegistryWriter);
 
 TEST(RegistryStoreTest, ProcessesWritingAtOnceLoseNothing) {
   TempRegistry registry;
   const std::string self = fs::read_symlink("/proc/self/exe").string();
   std::string script = "pids=''; for i in";
   for (int i = 1; i <= kWriters; ++i) script += " " + std::to_string(i);
-  script += "; do CORVANE_REGISTRY='" + registry.File() + "' CORVANE_REGISTRY_WRITER=$i '" + self +
-            "' --gtest_filter=RegistryConcurrencyChild.Writer > '" + registry.Folder() +
+  script += "; do CORVANE_REGISTRY='" + registry.File() + "' CORVANE_REGISTRY_WRITER=$i " +
+            corvane::test::kChildHelperVariable + "=RegistryWriter '" + self + "' > '" + registry.Folder() +
             "/writer'$i.log 2>&1 & pids=\"$pids $!\"; done; rc=0; for p in $pids; do wait $p || rc=1; done; exit $rc";
   ASSERT_EQ(std::system(script.c_str()), 0) << "a writer failed; see " << registry.Folder();
 

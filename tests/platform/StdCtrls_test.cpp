@@ -17,7 +17,7 @@
 #include "qt/QtSide.h"
 #include "vcl/Forms.h"
 #include "vcl/StdCtrls.h"
-#include "win/WinUser.h"
+#include "vcl/WinUser.h"
 
 namespace {
 

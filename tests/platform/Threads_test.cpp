@@ -76,11 +76,13 @@ TEST(ThreadsExit, TheProgramEndsWhileAWorkerStillWaitsToBeServed) {
           asking = gettid();
           TThread::Synchronize([] {});
         }).detach();
-        while (asking == 0) std::this_thread::yield();
+        while (asking == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         // Once the worker sleeps it waits to be served: the exit must not hang on it, as it once did.
         const auto cap = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (ThreadState(asking) != 'S')
+        while (ThreadState(asking) != 'S') {
           if (std::chrono::steady_clock::now() > cap) std::exit(4);  // never saw it wait: no test
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         std::exit(3);
       },
       ::testing::ExitedWithCode(3), "");

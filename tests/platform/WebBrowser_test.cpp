@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QDeadlineTimer>
 #include <QImage>
 #include <QWebEnginePage>
 #include <QWidget>
@@ -42,9 +41,7 @@ TEST(WebBrowserTest, EngineStartsOnlyForARealPageAndShowsIt) {
   browser.Navigate("file://" + page);
   EXPECT_TRUE(browser.EngineCreated());
   WidgetOf(&browser)->show();
-  QDeadlineTimer deadline(20000);
-  while (!loaded && !deadline.hasExpired()) corvane::test::PumpEvents(20);
-  ASSERT_TRUE(loaded);
+  ASSERT_TRUE(corvane::test::PumpUntil([&] { return loaded; }));
   EXPECT_TRUE(ok);
   EXPECT_FALSE(browser.Busy());
   // A page grabbed at once is still blank: the engine paints it a little later.

@@ -14,7 +14,7 @@
 #include "support/RegTools.h"
 #include "vcl/Dialogs.h"
 #include "vcl/Registry.h"
-#include "win/RegistryStore.h"
+#include "vcl/RegistryStore.h"
 
 namespace {
 

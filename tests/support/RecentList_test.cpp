@@ -8,9 +8,9 @@
 #include "common/TempRegistry.h"
 #include "common/TestApp.h"
 #include "support/RegTools.h"
+#include "vcl/CodePage.h"
 #include "vcl/Forms.h"
 #include "vcl/Registry.h"
-#include "win/CodePage.h"
 
 namespace {
 

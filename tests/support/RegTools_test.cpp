@@ -11,6 +11,7 @@
 #include "common/TempRegistry.h"
 #include "vcl/Graphics.h"
 #include "vcl/Registry.h"
+#include "vcl/RegistryStore.h"
 #include "vcl/SysUtils.h"
 
 namespace {
@@ -94,30 +95,27 @@ TEST(RegToolsTest, SettingsOfAStoreThatCannotOpenStartAsTheDefaultsAndKeepTheSes
   EXPECT_FALSE(std::filesystem::exists(blocked + "/registry.sqlite3"));
 }
 
-// A write the store cannot take (its disk is full) raises, both where it makes the key and where it
-// only sets a value; nothing of it lands, and once there is room again writes land.
-TEST(RegToolsTest, AWriteThatCannotLandRaises) {
+// A write the settings file cannot take (its disk is full), where it makes the key and where it only sets a
+// value, lands in the session's copy of the settings, which the session reads from then on; the file
+// keeps what it had.
+TEST(RegToolsTest, AWriteTheFileCannotTakeLandsInTheSessionsSettings) {
   TempRegistry store;
   RegWriteString(kKey, "ColorScheme", "Standard");
   const std::string newKey = std::string(kKey) + "\\Fresh";
-  const struct {
-    std::string key;
-    std::string raised;
-  } cases[] = {{kKey, "Failed to set data for 'ColorScheme'"}, {newKey, "Failed to create key " + newKey}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.key);
-    try {
-      const corvane::test::FileSizeLimit full(1);
-      RegWriteString(c.key, "ColorScheme", std::string(100000, 'x'));
-      ADD_FAILURE() << "the write was taken";
-    } catch (const ERegistryException& e) {
-      EXPECT_EQ(e.Message, c.raised);
+  const std::string big(100000, 'x');
+  {
+    const corvane::test::FileSizeLimit full(1);
+    for (const std::string& key : {std::string(kKey), newKey}) {
+      SCOPED_TRACE(key);
+      EXPECT_NO_THROW(RegWriteString(key, "ColorScheme", big));
     }
-    EXPECT_EQ(RegReadString(kKey, "ColorScheme", ""), "Standard");
-    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, newKey));
   }
-  RegWriteString(newKey, "ColorScheme", "Monochrome");
-  EXPECT_EQ(RegReadString(newKey, "ColorScheme", ""), "Monochrome");
+  EXPECT_EQ(RegReadString(kKey, "ColorScheme", ""), big);
+  EXPECT_EQ(RegReadString(newKey, "ColorScheme", ""), big);
+  // The file kept what it had.
+  RegistryStore::Instance().SetPath(store.File());
+  EXPECT_EQ(RegReadString(kKey, "ColorScheme", ""), "Standard");
+  EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, newKey));
 }
 
 // Where nothing names the interpreter, it is the one PATH finds, else the bare "perl".

@@ -16,7 +16,7 @@
 #include "qt/QtSide.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"
-#include "win/WinUser.h"
+#include "vcl/WinUser.h"
 
 namespace {
 

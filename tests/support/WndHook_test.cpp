@@ -7,7 +7,7 @@
 #include "common/TestApp.h"
 #include "vcl/Application.h"
 #include "vcl/Forms.h"
-#include "win/WinUser.h"
+#include "vcl/WinUser.h"
 
 namespace {
 

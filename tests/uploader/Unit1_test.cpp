@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/FtpTestServer.h"
+#include "common/HostileNames.h"
 #include "common/TempRegistry.h"
 #include "common/TestApp.h"
 #include "common/TestFiles.h"
@@ -23,6 +24,7 @@
 #include "support/RegTools.h"
 #include "vcl/Application.h"
 #include "vcl/Buttons.h"
+#include "vcl/CodePage.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/Dialogs.h"
 #include "vcl/Menus.h"
@@ -339,6 +341,29 @@ TEST_F(Uploader, UploadsIntoTheRemoteDirectoryAndSetsTheMode) {
   EXPECT_EQ(RegReadString(UploaderKey, "User", ""), server.User);
 }
 
+// The file the command line names in one argument is the file uploaded, whatever its name holds.
+TEST_F(Uploader, UploadsTheFileItsOneArgumentNamesExactly) {
+  TFtpTestServer server;
+  corvane::test::WriteHostileScripts(folder_);
+  int n = 0;
+  for (const auto& hostile : corvane::test::HostileNames()) {
+    SCOPED_TRACE(hostile.what);
+    const std::string file = folder_ + "/" + hostile.name;
+    Start({file});
+    EXPECT_TRUE(form_->LocalEdit->Text() == file);
+    const std::string remote = "/cgi-bin/" + std::to_string(++n) + ".pl";
+    form_->HostEdit->SetText("127.0.0.1");
+    form_->UserEdit->SetText(server.User);
+    form_->PassEdit->SetText(server.Password);
+    form_->RemoteEdit->SetText(remote);
+    form_->Ftp1->Port = server.Port();
+    programEnded = false;
+    Press(form_->BitBtn1);
+    EXPECT_TRUE(programEnded);
+    EXPECT_TRUE(ReadFile(server.HomePath() + remote) == corvane::test::ScriptFor(hostile));
+  }
+}
+
 // Local File and Remote File hold names: a Cyrillic path from the command line shows as it reads, a name
 // typed into Remote File reaches the server as the same characters, and the upload finds the file.
 TEST_F(Uploader, TheFileFieldsShowAndSendNamesAsTheyRead) {
@@ -366,6 +391,28 @@ TEST_F(Uploader, TheFileFieldsShowAndSendNamesAsTheyRead) {
   EXPECT_TRUE(ReadFile(server.HomePath() + "/cgi-bin/отчёт.pl") == ScriptBytes());
   EXPECT_EQ(server.Commands()[5], "STOR /cgi-bin/отчёт.pl");
   EXPECT_EQ(Texts(), std::vector<std::string>{"The file was succesfully uploaded!"});
+}
+
+// An account named in Cyrillic, typed into User ID and Password: the log-in goes in UTF-8, as the names
+// after it do, so the server knows the account; the stored user reads back as typed.
+TEST_F(Uploader, ACyrillicAccountLogsInInUtf8) {
+  TFtpTestServer server("normal", 502, "CWD", {}, "загрузчик", "пароль Ё");
+  Start();
+  form_->Show();
+  Fill("127.0.0.1", "", "", Script(), "/cgi-bin/отчёт.pl");
+  for (auto [field, text] : {std::pair{form_->UserEdit, server.User}, std::pair{form_->PassEdit, server.Password}}) {
+    field->SetFocus();
+    corvane::test::TypeText(WidgetOf(field), QString::fromStdString(text));
+  }
+  form_->Ftp1->Port = server.Port();
+  Press(form_->BitBtn1);
+  EXPECT_TRUE(ReadFile(server.HomePath() + "/cgi-bin/отчёт.pl") == ScriptBytes());
+  ASSERT_GE(server.Commands().size(), 2u);
+  EXPECT_EQ(server.Commands()[0], "USER загрузчик");
+  EXPECT_EQ(server.Commands()[1], "PASS пароль Ё");
+  EXPECT_EQ(Texts(), std::vector<std::string>{"The file was succesfully uploaded!"});
+  EXPECT_EQ(RegReadString(UploaderKey, "User", ""), form_->UserEdit->Text());
+  EXPECT_EQ(AnsiToUtf8(form_->UserEdit->Text()), server.User);
 }
 
 // Typed into a field, Enter presses Upload and Esc presses Cancel, as a dialog's keys do.

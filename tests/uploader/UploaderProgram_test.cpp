@@ -5,12 +5,17 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
+
+#include <signal.h>
+
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 
 #include "common/FtpTestServer.h"
+#include "common/HostileNames.h"
 #include "common/MissingTool.h"
 #include "common/TestApp.h"
 #include "common/TestFiles.h"
@@ -18,7 +23,7 @@
 #include "common/VirtualDisplay.h"
 #include "support/RegTools.h"
 #include "uploader/Unit1.h"
-#include "win/RegistryStore.h"
+#include "vcl/RegistryStore.h"
 
 using namespace Uploader;
 
@@ -58,14 +63,18 @@ class UploaderProgram : public ::testing::Test {
   std::string Script() const { return folder_ + "/My Scripts/Hello.PL"; }
   std::string Registry() const { return folder_ + "/registry.sqlite3"; }
 
-  void StartProgram(QProcess& process, const QString& name, const QStringList& arguments,
-                    const QString& answers = "OK") {
+  QProcessEnvironment ProgramEnvironment(const QString& answers) const {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("DISPLAY", display_->Name());
     environment.insert("QT_QPA_PLATFORM", "xcb");
     environment.insert("CORVANE_REGISTRY", QString::fromStdString(Registry()));
     environment.insert("CORVANE_TEST_DIALOG_ANSWERS", answers);
-    process.setProcessEnvironment(environment);
+    return environment;
+  }
+
+  void StartProgram(QProcess& process, const QString& name, const QStringList& arguments,
+                    const QString& answers = "OK") {
+    process.setProcessEnvironment(ProgramEnvironment(answers));
     process.start(corvane::test::TestCopyOfProgram(name), arguments);
     ASSERT_TRUE(process.waitForStarted(-1));
   }
@@ -261,6 +270,144 @@ TEST_F(UploaderProgram, CorvaneOffersToSaveAChangedScriptBeforeHandingItOver) {
     corvane.waitForFinished(-1);
     const std::string asked = corvane.readAllStandardError().toStdString();
     EXPECT_NE(asked.find(": It's recommended to save the file first. Save?"), std::string::npos) << asked;
+  }
+}
+
+// The Uploaders started with this test's settings store: the arguments after the program's name, by
+// process id.
+std::map<int, std::vector<std::string>> StartedUploaders(const std::string& registry) {
+  const std::filesystem::path program =
+      std::filesystem::canonical(corvane::test::TestCopyOfProgram("Uploader").toStdString());
+  std::map<int, std::vector<std::string>> started;
+  for (const auto& process : std::filesystem::directory_iterator("/proc")) {
+    std::error_code error;
+    if (std::filesystem::read_symlink(process.path() / "exe", error) != program) continue;
+    if (ReadFile(process.path() / "environ").find(std::string("CORVANE_REGISTRY=") + registry + '\0') == std::string::npos)
+      continue;
+    const std::string line = ReadFile(process.path() / "cmdline");
+    std::vector<std::string> arguments;
+    for (std::size_t start = line.find('\0') + 1, end; (end = line.find('\0', start)) != std::string::npos; start = end + 1)
+      arguments.push_back(line.substr(start, end - start));
+    started[std::stoi(process.path().filename().string())] = arguments;
+  }
+  return started;
+}
+
+// Backing out of the upload, through the real boxes and the real Save As dialog by keys: Esc on the
+// offer to save cancels the command, and a text never saved is never handed over, whether the user
+// answers No or escapes from Save As.
+TEST_F(UploaderProgram, BackingOutOfTheOfferToSaveHandsNothingOver) {
+  QProcess corvane;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("DISPLAY", display_->Name());
+  environment.insert("QT_QPA_PLATFORM", "xcb");
+  environment.insert("CORVANE_REGISTRY", QString::fromStdString(Registry()));
+  environment.remove("CORVANE_TEST_DIALOG_ANSWERS");  // the boxes are the real ones
+  corvane.setProcessEnvironment(environment);
+  corvane.start(corvane::test::TestCopyOfProgram("Corvane"), {QString::fromStdString(Script())});
+  ASSERT_TRUE(corvane.waitForStarted(-1));
+  const QString pid = QString::number(corvane.processId());
+  QString main;
+  ASSERT_TRUE(Xdo({"search", "--sync", "--onlyvisible", "--pid", pid}, &main));
+  main = main.split('\n').first();
+  const auto windows = [&] {
+    QString found;
+    Xdo({"search", "--onlyvisible", "--pid", pid}, &found);
+    return found.split('\n', Qt::SkipEmptyParts);
+  };
+  // A box or dialog over the main window (another than `gone`).
+  const auto dialog = [&](const QString& gone = QString()) {
+    for (;;) {
+      for (const QString& window : windows())
+        if (window != main && window != gone) return window;
+      corvane::test::PumpEvents(100);
+    }
+  };
+  // Answers the box or dialog (another than `shown`, which a Yes left for Save As) by a key, and gives
+  // it. A key that comes while the window is still being set up is lost: a window that stays some seconds
+  // is asked again.
+  const auto answer = [&](const QString& key, const QString& shown = QString()) {
+    const QString window = dialog(shown);
+    do {
+      EXPECT_TRUE(Xdo({"windowfocus", "--sync", window}));
+      EXPECT_TRUE(Xdo({"key", key}));
+    } while (!corvane::test::PumpUntil([&] { return !windows().contains(window); }, 3000));
+    return window;
+  };
+  // None started so far; any that was is ended, so that its window stays out of the way.
+  const auto noneStarted = [&] {
+    const auto started = StartedUploaders(Registry());
+    for (const auto& [uploader, arguments] : started) ::kill(uploader, SIGTERM);
+    return started.empty();
+  };
+  // File, Upload To FTP... by its key. The window takes the command only once it is done with the ones
+  // before, so no Uploader they started can still be on its way when the offer to save shows.
+  const auto upload = [&] {
+    while (windows().size() > 1) corvane::test::PumpEvents(100);
+    ASSERT_TRUE(Xdo({"windowfocus", "--sync", main}));
+    ASSERT_TRUE(Xdo({"key", "ctrl+alt+f"}));
+    dialog();
+    ASSERT_TRUE(noneStarted());
+  };
+  ASSERT_TRUE(Xdo({"windowfocus", "--sync", main}));
+  ASSERT_TRUE(Xdo({"mousemove", "--sync", "--window", main, "200", "150", "click", "1"}));
+  ASSERT_TRUE(Xdo({"key", "--delay", "50", "ctrl+Home", "numbersign"}));  // the script is changed
+
+  ASSERT_NO_FATAL_FAILURE(upload());
+  answer("Escape");  // "It's recommended to save the file first. Save?"
+  while (windows().size() > 1) corvane::test::PumpEvents(100);
+  ASSERT_TRUE(Xdo({"windowfocus", "--sync", main}));
+  ASSERT_TRUE(Xdo({"key", "ctrl+n"}));
+  answer("n");  // "Save changes to ...?": the change is dropped for a new text, never saved
+  ASSERT_NO_FATAL_FAILURE(upload());
+  answer("n");
+  ASSERT_NO_FATAL_FAILURE(upload());
+  answer("Escape", answer("y"));  // Save As
+  ASSERT_NO_FATAL_FAILURE(upload());
+  EXPECT_TRUE(ReadFile(Script()) == kScript);
+  answer("Escape");
+  corvane.kill();
+  corvane.waitForFinished(-1);
+
+  // What would have shown a start: the saved script handed to an Uploader.
+  QProcess again;
+  StartProgram(again, "Corvane", {QString::fromStdString(Script())});
+  ASSERT_NO_FATAL_FAILURE(Focus({"--pid", QString::number(again.processId())}));
+  ASSERT_TRUE(Xdo({"key", "ctrl+alt+f"}));
+  std::map<int, std::vector<std::string>> started;
+  ASSERT_TRUE(corvane::test::PumpUntil([&] { return !(started = StartedUploaders(Registry())).empty(); }));
+  EXPECT_EQ(started.begin()->second, std::vector<std::string>{Script()});
+  for (const auto& [uploader, arguments] : started) ::kill(uploader, SIGTERM);
+  again.kill();
+  again.waitForFinished(-1);
+}
+
+// Upload To FTP hands the script's name to the Uploader as one argument holding exactly its bytes,
+// whatever the name holds; the Uploader's own test uploads the file such an argument names.
+TEST_F(UploaderProgram, CorvaneHandsEachNameToTheUploaderExactly) {
+  corvane::test::WriteHostileScripts(folder_);
+  for (const auto& hostile : corvane::test::HostileNames()) {
+    SCOPED_TRACE(hostile.what);
+    const std::string file = folder_ + "/" + hostile.name;
+    // The name goes to the program through a file: a process's arguments given as text could not hold
+    // bytes that are no UTF-8.
+    corvane::test::WriteFile(folder_ + "/name", file);
+    QProcess corvane;
+    corvane.setProcessEnvironment(ProgramEnvironment("OK"));
+    corvane.start("/bin/sh", {"-c", "exec \"$0\" \"$(cat \"$1\")\"", corvane::test::TestCopyOfProgram("Corvane"),
+                              QString::fromStdString(folder_ + "/name")});
+    ASSERT_TRUE(corvane.waitForStarted(-1));
+    ASSERT_NO_FATAL_FAILURE(Focus({"--pid", QString::number(corvane.processId())}));
+    ASSERT_TRUE(Xdo({"key", "ctrl+alt+f"}));  // the script is saved, so nothing is asked
+    std::map<int, std::vector<std::string>> started;
+    ASSERT_TRUE(corvane::test::PumpUntil([&] { return !(started = StartedUploaders(Registry())).empty(); }));
+    for (const auto& [uploader, arguments] : started) {
+      EXPECT_EQ(arguments, std::vector<std::string>{file});
+      ::kill(uploader, SIGTERM);
+    }
+    while (!StartedUploaders(Registry()).empty()) corvane::test::PumpEvents(100);
+    corvane.kill();
+    corvane.waitForFinished(-1);
   }
 }
 

@@ -62,7 +62,7 @@ void TFtpReplyParser::AcceptLine(std::string line) {
     return;
   }
   if (line.empty()) return;  // stray blank lines between replies carry nothing
-  if (code == 0) return Fail("The server sent a malformed reply: " + line.substr(0, 80));
+  if (code == 0) return Fail("The server sent a malformed reply", std::move(line));
   TFtpReply reply;
   reply.Code = code;
   const bool multi = OpensMultiLine(line);
@@ -75,8 +75,9 @@ void TFtpReplyParser::AcceptLine(std::string line) {
   }
 }
 
-void TFtpReplyParser::Fail(std::string why) {
+void TFtpReplyParser::Fail(std::string why, std::string line) {
   error_ = std::move(why);
+  errorLine_ = std::move(line);
   partialLine_.clear();
   inMultiLine_ = false;
 }

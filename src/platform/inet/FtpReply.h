@@ -29,14 +29,18 @@ class TFtpReplyParser {
   TFtpReply TakeReply();
   bool Failed() const { return !error_.empty(); }
   const std::string& ErrorText() const { return error_; }
+  // The server's line the error is about, whole (empty when it quotes none): a caller masks what must not
+  // show in it before it shortens it.
+  const std::string& ErrorLine() const { return errorLine_; }
 
  private:
   void AcceptLine(std::string line);
-  void Fail(std::string why);
+  void Fail(std::string why, std::string line = {});
 
   std::string partialLine_;
   TFtpReply open_;  // a multi-line reply still waiting for its last line
   bool inMultiLine_ = false;
   std::deque<TFtpReply> replies_;
   std::string error_;
+  std::string errorLine_;
 };

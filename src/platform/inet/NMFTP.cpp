@@ -7,18 +7,21 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
-#include "win/FileNames.h"
+#include "vcl/FileNames.h"
 
 namespace {
 
 constexpr std::size_t FileChunkSize = 256 * 1024;
 constexpr auto ProgressInterval = std::chrono::milliseconds(500);
 const char* const PasswordMask = "******";
+// How much of a line an error quotes.
+constexpr std::size_t QuotedLineLength = 80;
 
 bool HasLineBreak(const std::string& text) { return text.find_first_of(std::string("\r\n\0", 3)) != std::string::npos; }
 
@@ -195,15 +198,17 @@ TFtpReply TNMFTP::ReadReply(bool acceptPreliminary) { return ReadReplyUntil(Dead
 TFtpReply TNMFTP::ReadReplyUntil(TClock::time_point deadline, bool acceptPreliminary) {
   for (;;) {
     while (parser_.HasReply()) {
-      TFtpReply reply = parser_.TakeReply();
-      for (std::string& line : reply.Lines) line = Masked(line);
+      const TFtpReply reply = Masked(parser_.TakeReply());
       ReportStatus(reply.Text());
       if (!reply.IsPreliminary() || acceptPreliminary) return reply;
     }
     if (parser_.Failed()) {
       control_.Close();
       loggedIn_ = false;
-      RaiseError(Masked(parser_.ErrorText()));  // it quotes the server's line
+      std::string error = parser_.ErrorText();
+      // The line is quoted short, masked first: a cut inside the secret would leave its start.
+      if (!parser_.ErrorLine().empty()) error += ": " + Masked(parser_.ErrorLine()).substr(0, QuotedLineLength);
+      RaiseError(error);
     }
     if (!WaitFor(control_.Handle(), false, deadline)) {
       // The dialogue is out of step now: a late reply would be taken for the next one.
@@ -213,6 +218,46 @@ TFtpReply TNMFTP::ReadReplyUntil(TClock::time_point deadline, bool acceptPrelimi
     }
     ReceiveIntoParser();
   }
+}
+
+TFtpReply TNMFTP::Masked(const TFtpReply& reply) const {
+  if (secretInReplies_.empty()) return reply;
+  // The lines joined by line feeds, which no line holds: a break may fall between two characters of the
+  // secret, and with it the reply code that begins the next line.
+  std::string text;
+  for (const std::string& line : reply.Lines) text += (text.empty() ? "" : "\n") + line;
+  const auto breakAt = [&](std::size_t at) {
+    if (at >= text.size() || text[at] != '\n') return std::size_t{0};
+    std::size_t length = 1;
+    const std::string_view next = std::string_view(text).substr(at + 1, 4);
+    if (next.size() == 4 && std::isdigit(static_cast<unsigned char>(next[0])) &&
+        std::isdigit(static_cast<unsigned char>(next[1])) && std::isdigit(static_cast<unsigned char>(next[2])) &&
+        (next[3] == '-' || next[3] == ' '))
+      length += 4;
+    return length;
+  };
+  for (std::size_t start = 0; start < text.size(); ++start) {
+    std::size_t at = start;
+    std::size_t matched = 0;
+    while (matched < secretInReplies_.size() && at < text.size()) {
+      if (matched > 0) at += breakAt(at);
+      if (at >= text.size() || text[at] != secretInReplies_[matched]) break;
+      ++at;
+      ++matched;
+    }
+    if (matched < secretInReplies_.size()) continue;
+    text.replace(start, at - start, PasswordMask);
+    start += std::strlen(PasswordMask) - 1;
+  }
+  TFtpReply masked;
+  masked.Code = reply.Code;
+  for (std::size_t from = 0;;) {
+    const std::size_t end = text.find('\n', from);
+    masked.Lines.push_back(text.substr(from, end - from));
+    if (end == std::string::npos) break;
+    from = end + 1;
+  }
+  return masked;
 }
 
 std::string TNMFTP::Masked(std::string text) const {

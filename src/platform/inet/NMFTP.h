@@ -80,6 +80,9 @@ class TNMFTP : public TPowersock {
   TFtpReply ReadReplyUntil(TClock::time_point deadline, bool acceptPreliminary);
   // The server's text with the secret it was told on this connection (the password) masked.
   std::string Masked(std::string text) const;
+  // The same for a reply, also where its line breaks fall inside the secret: the lines the secret spans
+  // become one.
+  TFtpReply Masked(const TFtpReply& reply) const;
   void ReceiveIntoParser();
   [[noreturn]] void LoseControlConnection();
   // A command whose reply decides success or failure of the transaction type.

@@ -16,7 +16,6 @@
 #include <memory>
 #include <mutex>
 #include <thread>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -75,25 +74,6 @@ void ProcessNetworkWaitEvents() {
 }
 
 }  // namespace
-
-// ---------------------------------------------------------------------------------------------------
-// TDescriptor
-
-TDescriptor::TDescriptor(TDescriptor&& other) noexcept : handle_(std::exchange(other.handle_, -1)) {}
-
-TDescriptor& TDescriptor::operator=(TDescriptor&& other) noexcept {
-  if (this != &other) {
-    Close();
-    handle_ = std::exchange(other.handle_, -1);
-  }
-  return *this;
-}
-
-TDescriptor::~TDescriptor() { Close(); }
-
-void TDescriptor::Close() {
-  if (handle_ >= 0) ::close(std::exchange(handle_, -1));
-}
 
 // ---------------------------------------------------------------------------------------------------
 // TPowersock

@@ -9,29 +9,11 @@
 #include "vcl/Classes.h"
 #include "vcl/Events.h"
 #include "vcl/SysUtils.h"
+#include "vcl/Descriptor.h"
 
 // What the internet components raise when the network or the server lets them down.
 class ESockError : public Exception {
   using Exception::Exception;
-};
-
-// Owns one socket or file descriptor and closes it.
-class TDescriptor {
- public:
-  TDescriptor() = default;
-  explicit TDescriptor(int handle) : handle_(handle) {}
-  TDescriptor(TDescriptor&& other) noexcept;
-  TDescriptor& operator=(TDescriptor&& other) noexcept;
-  TDescriptor(const TDescriptor&) = delete;
-  TDescriptor& operator=(const TDescriptor&) = delete;
-  ~TDescriptor();
-
-  int Handle() const { return handle_; }
-  bool Valid() const { return handle_ >= 0; }
-  void Close();
-
- private:
-  int handle_ = -1;
 };
 
 using THandlerEvent = TEvent<void(bool& Handled)>;

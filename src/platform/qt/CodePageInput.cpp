@@ -7,7 +7,7 @@
 #include <QValidator>
 
 #include "qt/QtConvert.h"
-#include "win/WinUser.h"
+#include "vcl/WinUser.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
+#include "vcl/CodePage.h"
 #include "vcl/Controls.h"
 #include "vcl/Graphics.h"
 #include "vcl/StdCtrls.h"
-#include "win/CodePage.h"
 
 // 8-bit text in the system code page to Qt text and back (characters the code page lacks become '?',
 // counted in Unmapped when given), directly between bytes and UTF-16, as whole texts go to and from the

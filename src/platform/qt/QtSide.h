@@ -6,11 +6,11 @@
 #include <string>
 
 #include "vcl/Controls.h"
+#include "vcl/Gdi.h"
 #include "vcl/ImgList.h"
 #include "vcl/Menus.h"
 #include "vcl/Printers.h"
-#include "win/Gdi.h"
-#include "win/WinUser.h"
+#include "vcl/WinUser.h"
 
 class QAction;
 class QCursor;

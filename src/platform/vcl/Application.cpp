@@ -17,10 +17,10 @@
 
 #include "qt/QtConvert.h"
 #include "qt/QtSide.h"
+#include "vcl/CodePage.h"
 #include "vcl/Dialogs.h"
 #include "vcl/Forms.h"
-#include "win/CodePage.h"
-#include "win/RegistryStore.h"
+#include "vcl/RegistryStore.h"
 
 namespace {
 TApplication& TheApplication() {
@@ -157,9 +157,15 @@ void TApplication::Initialize(int argc, char** argv) {
   // recovers from, instead of ending the program with the user's unsaved text.
   std::signal(SIGXFSZ, SIG_IGN);
   if (!QCoreApplication::instance()) {
+    // The toolkit sees the program's name only: the user's arguments name a file, and one named like
+    // a toolkit option ("-reverse", "-platform") is still that file.
+    static std::string programName;
+    static char* qtArgv[2];
     static int qtArgc;
-    qtArgc = argc;
-    ownQtApp_ = std::make_unique<QApplication>(qtArgc, argv);
+    programName = argc > 0 ? argv[0] : "";
+    qtArgv[0] = programName.data();
+    qtArgc = 1;
+    ownQtApp_ = std::make_unique<QApplication>(qtArgc, qtArgv);
   }
   if (!loop_) loop_ = std::make_unique<TApplicationLoop>(this);
   // What the settings store has to say reaches the user in a box once the loop runs, whichever

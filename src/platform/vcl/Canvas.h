@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "vcl/Gdi.h"
 #include "vcl/Graphics.h"
-#include "win/Gdi.h"
 
 class TImageList;
 

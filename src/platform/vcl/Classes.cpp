@@ -8,8 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "win/FileNames.h"
-#include "win/CodePage.h"
+#include "vcl/FileNames.h"
+#include "vcl/CodePage.h"
 
 // ---------------------------------------------------------------------------------------------------
 // TPersistent

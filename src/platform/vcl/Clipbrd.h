@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
+#include "vcl/CodePage.h"
 #include "vcl/Events.h"
 #include "vcl/Types.h"
-#include "win/CodePage.h"
 
 inline constexpr UINT CF_TEXT = 1;
 

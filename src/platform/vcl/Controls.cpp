@@ -23,12 +23,12 @@
 #include "qt/QtConvert.h"
 #include "qt/QtSide.h"
 #include "vcl/Application.h"
+#include "vcl/Caret.h"
+#include "vcl/CodePage.h"
+#include "vcl/DropFiles.h"
 #include "vcl/Forms.h"
-#include "win/Caret.h"
-#include "win/CodePage.h"
-#include "win/DropFiles.h"
-#include "win/Imm.h"
-#include "win/WinUser.h"
+#include "vcl/Imm.h"
+#include "vcl/WinUser.h"
 
 namespace {
 
@@ -62,12 +62,13 @@ TControl* ControlAt(TPoint Screen) {
   return gDrag.Source->ClientRect().Contains(p) ? gDrag.Source : nullptr;
 }
 
-// Local file names of a drop's file URLs; other URLs are left out.
+// Local file names of a drop's file URLs; other URLs are left out. A URL carries the name's bytes
+// percent-encoded, also where they are no UTF-8: they are taken from there, never through text.
 std::vector<std::string> DroppedFiles(const QMimeData* mime) {
   std::vector<std::string> files;
   if (!mime || !mime->hasUrls()) return files;
   for (const QUrl& url : mime->urls())
-    if (url.isLocalFile()) files.push_back(FileNameFromQString(url.toLocalFile()));
+    if (url.isLocalFile()) files.push_back(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString());
   return files;
 }
 

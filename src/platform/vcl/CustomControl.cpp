@@ -4,7 +4,7 @@
 #include "qt/QtSide.h"
 #include "vcl/Canvas.h"
 #include "vcl/CustomControl.h"
-#include "win/Gdi.h"
+#include "vcl/Gdi.h"
 
 TCustomControl::TCustomControl(TComponent* AOwner) : TWinControl(AOwner), canvas_(std::make_unique<TCanvas>()) {}
 

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QKeyEvent>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QGridLayout>
@@ -12,6 +13,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QSpacerItem>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -26,9 +28,9 @@
 #include "qt/QtConvert.h"
 #include "qt/QtSide.h"
 #include "vcl/Application.h"
+#include "vcl/CodePage.h"
 #include "vcl/Forms.h"
 #include "vcl/Printers.h"
-#include "win/CodePage.h"
 
 namespace {
 
@@ -55,7 +57,8 @@ bool Answered(TDialogRequest& request, int& result) {
 QWidget* ActiveWindow() { return QApplication::activeWindow(); }
 
 // A box or prompt of fixed size (so not maximizable), at least as wide as its whole title needs. Its
-// own size is known once its show event has laid it out.
+// own size is known once its show event has laid it out. A message box lays itself out again later, from
+// its layout alone: the title's width goes into the layout, as an empty row across it.
 template <class D>
 class TTitleFitted : public D {
  public:
@@ -63,15 +66,44 @@ class TTitleFitted : public D {
 
  protected:
   void showEvent(QShowEvent* e) override {
+    const int titleWidth = TitleBarWidth(FromQ(this->windowTitle()));
+    if (auto* grid = qobject_cast<QGridLayout*>(this->layout()); grid && !widened_) {
+      widened_ = true;
+      const QMargins margins = grid->contentsMargins();
+      grid->addItem(new QSpacerItem(titleWidth - margins.left() - margins.right(), 0, QSizePolicy::Fixed,
+                                    QSizePolicy::Fixed),
+                    grid->rowCount(), 0, 1, grid->columnCount());
+    }
     D::showEvent(e);
     // A layout that sets the window's limits itself would let it grow again.
     if (QLayout* layout = this->layout()) layout->setSizeConstraint(QLayout::SetNoConstraint);
-    this->setFixedSize(std::max(this->width(), TitleBarWidth(FromQ(this->windowTitle()))), this->height());
+    this->setFixedSize(std::max(this->width(), titleWidth), this->height());
+  }
+
+ private:
+  bool widened_ = false;
+};
+
+// Esc on a box without a Cancel button backs out of it. Left alone, the box would take Esc for its No,
+// and a command could not tell backing out from that answer.
+class TEscapeBacksOut : public QObject {
+ public:
+  bool backedOut = false;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress || !static_cast<QKeyEvent*>(event)->matches(QKeySequence::Cancel))
+      return false;
+    backedOut = true;
+    static_cast<QDialog*>(watched)->reject();
+    return true;
   }
 };
 
 int RealMessageBox(const TDialogRequest& request) {
   TTitleFitted<QMessageBox> box(ActiveWindow());
+  TEscapeBacksOut escape;
+  if ((request.Flags & MB_TYPEMASK) == MB_YESNO) box.installEventFilter(&escape);
   box.setWindowTitle(ToQ(request.Caption));
   box.setText(ToQ(request.Text));
   switch (request.Flags & MB_ICONMASK) {
@@ -105,6 +137,7 @@ int RealMessageBox(const TDialogRequest& request) {
   const size_t defaultIndex = ((request.Flags & MB_DEFMASK) >> 8) < buttons.size() ? (request.Flags & MB_DEFMASK) >> 8 : 0;
   box.setDefaultButton(buttons[defaultIndex].standard);
   const int chosen = box.exec();
+  if (escape.backedOut) return DismissAnswer(request);
   for (const TDialogButton& b : buttons)
     if (b.standard == chosen) return b.id;
   return DismissAnswer(request);
@@ -129,7 +162,6 @@ int DismissAnswer(const TDialogRequest& Request) {
   if (Request.Kind != dkMessageBox) return IDCANCEL;
   switch (Request.Flags & MB_TYPEMASK) {
     case MB_OK: return IDOK;
-    case MB_YESNO: return IDNO;
     case MB_ABORTRETRYIGNORE: return IDABORT;
     default: return IDCANCEL;
   }
@@ -395,8 +427,7 @@ class TFindDialogWindow : public QDialog {
     if (replaceEdit_) replaceEdit_->setText(ToQ(static_cast<TReplaceDialog*>(owner_)->ReplaceText));
     wholeWord_->setChecked(o.Contains(TFindOption::frWholeWord));
     matchCase_->setChecked(o.Contains(TFindOption::frMatchCase));
-    down_->setChecked(o.Contains(TFindOption::frDown));
-    up_->setChecked(!o.Contains(TFindOption::frDown));
+    ShowDirection();
     wholeWord_->setVisible(!o.Contains(TFindOption::frHideWholeWord));
     wholeWord_->setEnabled(!o.Contains(TFindOption::frDisableWholeWord));
     matchCase_->setVisible(!o.Contains(TFindOption::frHideMatchCase));
@@ -405,6 +436,12 @@ class TFindDialogWindow : public QDialog {
       r->setVisible(!o.Contains(TFindOption::frHideUpDown));
       r->setEnabled(!o.Contains(TFindOption::frDisableUpDown));
     }
+  }
+
+  void ShowDirection() {
+    const bool down = owner_->Options.Contains(TFindOption::frDown);
+    down_->setChecked(down);
+    up_->setChecked(!down);
   }
 
  protected:
@@ -498,6 +535,11 @@ void TFindDialog::CloseDialog() {
 }
 
 bool TFindDialog::Showing() const { return window_ && window_->isVisible(); }
+
+void TFindDialog::SetDown(bool Down) {
+  Down ? Options.Include(TFindOption::frDown) : Options.Exclude(TFindOption::frDown);
+  if (window_) window_->ShowDirection();
+}
 
 // ---------------------------------------------------------------------------------------------------
 // TPrinterSetupDialog

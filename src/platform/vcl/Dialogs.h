@@ -90,8 +90,8 @@ using TDialogHook = std::function<int(TDialogRequest& Request)>;
 // Installs a hook (an empty one brings the real dialogs back) and returns the one it replaces.
 TDialogHook SetDialogHook(TDialogHook Hook);
 
-// The answer of a dialog closed the way Esc closes it: the only button of a plain box, No for a yes-no
-// box, Cancel elsewhere.
+// The answer of a dialog closed the way Esc closes it: the only button of a plain box, Cancel elsewhere
+// (a yes-no box too: backing out of it is neither answer).
 int DismissAnswer(const TDialogRequest& Request);
 
 // A hook for the scope of a test.
@@ -221,6 +221,9 @@ class TFindDialog : public TCommonDialog {
   bool Execute() override;
   void CloseDialog();
   bool Showing() const;
+  // Sets the direction (frDown) and shows it in the open dialog, whose own Find Next then searches
+  // the way its buttons show.
+  void SetDown(bool Down);
 
   std::string FindText;
   TFindOptions Options{TFindOption::frDown};

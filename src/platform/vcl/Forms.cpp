@@ -19,8 +19,8 @@
 #include "qt/QtConvert.h"
 #include "qt/QtSide.h"
 #include "vcl/Application.h"
+#include "vcl/CodePage.h"
 #include "vcl/StdCtrls.h"
-#include "win/CodePage.h"
 
 namespace {
 

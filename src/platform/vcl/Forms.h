@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "vcl/Controls.h"
-#include "win/WinUser.h"
+#include "vcl/WinUser.h"
 
 class QWidget;
 class QEventLoop;

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <utility>
 #include "qt/QtSide.h"
-#include "win/Gdi.h"
+#include "vcl/Gdi.h"
 
 TImageList::TImageList(TComponent* AOwner) : TComponent(AOwner) {}
 

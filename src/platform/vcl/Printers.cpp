@@ -1,15 +1,19 @@
 #include "vcl/Printers.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QSaveFile>
+#include <utility>
 
 #include "qt/QtConvert.h"
 #include "qt/QtSide.h"
-#include "win/FileNames.h"
+#include "vcl/Classes.h"
+#include "vcl/FileNames.h"
+#include "vcl/ReplaceFile.h"
 
 namespace {
 
@@ -46,8 +50,10 @@ class TPrinterDC : public TPainterDC {
 
 struct TPrinter::TImpl {
   QPrinter printer{QPrinter::HighResolution};
-  // A file job: the PDF is written beside the file and put in place only when the job ends normally.
-  std::unique_ptr<QSaveFile> file;
+  // A file job: the PDF is made in memory and saved as every file is, only when the job ends normally.
+  std::string fileName;
+  QByteArray bytes;
+  std::unique_ptr<QBuffer> file;
   std::unique_ptr<QPdfWriter> pdf;
   QPainter painter;
   std::unique_ptr<TPrinterDC> dc;
@@ -122,12 +128,10 @@ void TPrinter::BeginDoc() {
     throw EPrinter("No printer is installed: choose a PDF file to print to in the printer set-up");
   const int dpi = printer.resolution();
   if (!fileName.empty()) {
-    impl_->file = std::make_unique<QSaveFile>(FileNameToQString(fileName));
-    if (!impl_->file->open(QIODevice::WriteOnly)) {
-      const std::string reason = FromQString(impl_->file->errorString());
-      impl_->file.reset();
-      throw EPrinter("Cannot write \"" + FileNameToText(fileName) + "\": " + reason);
-    }
+    impl_->fileName = fileName;
+    impl_->bytes.clear();
+    impl_->file = std::make_unique<QBuffer>(&impl_->bytes);
+    impl_->file->open(QIODevice::WriteOnly);
     impl_->pdf = std::make_unique<QPdfWriter>(impl_->file.get());
     impl_->pdf->setResolution(dpi);
     impl_->pdf->setPageLayout(printer.pageLayout());
@@ -171,15 +175,21 @@ void TPrinter::EndDoc() {
   if (!printing_) throw EPrinter("Printer is not currently printing");
   Finish();
   if (!impl_->file) return;
-  const auto file = std::move(impl_->file);
-  if (!file->commit()) throw EPrinter("Cannot write \"" + FromQString(file->fileName()) + "\": " + FromQString(file->errorString()));
+  impl_->file.reset();
+  const QByteArray bytes = std::exchange(impl_->bytes, QByteArray());
+  try {
+    WriteFileReplacing(impl_->fileName, [&](TStream& stream) { stream.WriteBuffer(bytes.constData(), bytes.size()); });
+  } catch (const EStreamError& e) {
+    throw EPrinter("Cannot write \"" + FileNameToText(impl_->fileName) + "\": " + e.Message);
+  }
 }
 
 void TPrinter::Abort() {
   if (!printing_) return;
   if (!impl_->file) impl_->printer.abort();
   Finish();
-  impl_->file.reset();  // uncommitted: the file is not written
+  impl_->file.reset();  // the file is not written
+  impl_->bytes.clear();
   aborted_ = true;
 }
 

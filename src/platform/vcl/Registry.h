@@ -5,7 +5,7 @@
 
 #include "vcl/Classes.h"
 #include "vcl/SysUtils.h"
-#include "win/Registry.h"
+#include "vcl/WinReg.h"
 
 class ERegistryException : public Exception {
  public:

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 
 #include "vcl/Events.h"
@@ -200,6 +201,18 @@ bool DirectoryExists(const std::string& path) {
   return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+bool NamesNoFile(const std::string& fileName) {
+  struct stat info {};
+  return ::stat(fileName.c_str(), &info) != 0 && (errno == ENOENT || errno == ENOTDIR);
+}
+
+bool SameFile(const std::string& fileName, const std::string& otherName) {
+  struct stat one {};
+  struct stat other {};
+  return ::stat(fileName.c_str(), &one) == 0 && ::stat(otherName.c_str(), &other) == 0 && one.st_dev == other.st_dev &&
+         one.st_ino == other.st_ino;
+}
+
 bool DeleteFile(const std::string& fileName) { return ::unlink(fileName.c_str()) == 0; }
 
 bool ForceDirectories(const std::string& path) {
@@ -216,4 +229,9 @@ std::string GetCurrentDir() {
   // The system makes room for the whole name, however deep the folder.
   const std::unique_ptr<char, decltype(&std::free)> current(::getcwd(nullptr, 0), &std::free);
   return current ? std::string(current.get()) : std::string();
+}
+
+std::string GetModuleFileName() {
+  std::error_code ignored;
+  return std::filesystem::read_symlink("/proc/self/exe", ignored).string();
 }

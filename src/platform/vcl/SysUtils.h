@@ -65,9 +65,15 @@ std::string ExpandFileName(const std::string& fileName);
 std::string IncludeTrailingPathDelimiter(const std::string& path);
 bool FileExists(const std::string& fileName);  // a regular file (or a link to one)
 bool DirectoryExists(const std::string& path);
+// Nothing lies under the name (nor under its folders); false also when a folder refuses the look.
+bool NamesNoFile(const std::string& fileName);
+// Both names lead to one file (through links as well).
+bool SameFile(const std::string& fileName, const std::string& otherName);
 bool DeleteFile(const std::string& fileName);
 bool ForceDirectories(const std::string& path);
 std::string GetCurrentDir();  // whatever its length; "" when it cannot be read (errno says why)
+// The running program's full file name.
+std::string GetModuleFileName();
 
 // Sets a value for a scope and restores it when the scope ends, also by an exception.
 template <class T>

@@ -2,7 +2,7 @@
 
 #include <QChar>
 
-#include "win/CodePage.h"
+#include "vcl/CodePage.h"
 
 WORD GetCharType3(unsigned char Byte) {
   const QChar c(AnsiCharToUnicode(Byte));

@@ -17,7 +17,8 @@
 
 #include "vcl/Classes.h"
 #include "vcl/SysUtils.h"
-#include "win/ReplaceFile.h"
+#include "vcl/ReplaceFile.h"
+#include "win/KeyFile.h"
 
 namespace fs = std::filesystem;
 
@@ -26,85 +27,6 @@ namespace {
 const char* const kEntry = "Desktop Entry";
 const char* const kAdded = "Added Associations";
 const char* const kDefaults = "Default Applications";
-
-// A key file's lines, changed a key at a time so that everything else in it stays as it was.
-class TKeyFile {
- public:
-  explicit TKeyFile(const std::string& text) {
-    std::string::size_type start = 0;
-    while (start < text.size()) {
-      const auto end = text.find('\n', start);
-      lines_.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
-      if (end == std::string::npos) break;
-      start = end + 1;
-    }
-  }
-
-  std::string Text() const {
-    std::string text;
-    for (const std::string& line : lines_) text += line + "\n";
-    return text;
-  }
-
-  std::optional<std::string> Get(const std::string& section, const std::string& key) const {
-    if (const auto line = Find(section, key)) return TrimLeft(lines_[*line].substr(lines_[*line].find('=') + 1));
-    return std::nullopt;
-  }
-
-  // Replaces the key's line, else adds one after the section's last key, else adds the section.
-  void Set(const std::string& section, const std::string& key, const std::string& value) {
-    const std::string line = key + "=" + value;
-    if (const auto found = Find(section, key)) {
-      lines_[*found] = line;
-      return;
-    }
-    const auto [first, last] = Lines(section);
-    if (!first) {
-      if (!lines_.empty() && !Trim(lines_.back()).empty()) lines_.emplace_back();
-      lines_.push_back("[" + section + "]");
-      lines_.push_back(line);
-      return;
-    }
-    std::size_t at = last;
-    while (at > *first && Trim(lines_[at - 1]).empty()) --at;
-    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), line);
-  }
-
- private:
-  // The lines between the section's header and the next header; no first line without the section.
-  std::pair<std::optional<std::size_t>, std::size_t> Lines(const std::string& section) const {
-    const auto header = std::find_if(lines_.begin(), lines_.end(),
-                                     [&](const std::string& line) { return Trim(line) == "[" + section + "]"; });
-    if (header == lines_.end()) return {std::nullopt, lines_.size()};
-    const auto next = std::find_if(header + 1, lines_.end(),
-                                   [](const std::string& line) { return Trim(line).rfind('[', 0) == 0; });
-    return {static_cast<std::size_t>(header + 1 - lines_.begin()), static_cast<std::size_t>(next - lines_.begin())};
-  }
-
-  std::optional<std::size_t> Find(const std::string& section, const std::string& key) const {
-    const auto [first, last] = Lines(section);
-    for (std::size_t i = first.value_or(last); i < last; ++i) {
-      const std::string& line = lines_[i];
-      const auto equals = line.find('=');
-      if (equals != std::string::npos && Trim(line).rfind('#', 0) != 0 && Trim(line.substr(0, equals)) == key)
-        return i;
-    }
-    return std::nullopt;
-  }
-
-  std::vector<std::string> lines_;
-};
-
-std::vector<std::string> ListOf(const std::string& value) {
-  std::vector<std::string> items;
-  std::string::size_type start = 0;
-  while (start < value.size()) {
-    const auto end = std::min(value.find(';', start), value.size());
-    if (end > start) items.push_back(value.substr(start, end - start));
-    start = end + 1;
-  }
-  return items;
-}
 
 std::string JoinedList(const std::vector<std::string>& items) {
   std::string value;
@@ -164,23 +86,11 @@ std::string XmlEscaped(const std::string& text) {
   return escaped;
 }
 
-// A folder of the user's that the variable names when it holds an absolute path, else the one below home.
-std::string UserFolder(const char* variable, const char* belowHome) {
-  if (const char* value = std::getenv(variable); value && *value == '/') return value;
-  const char* home = std::getenv("HOME");
-  return std::string(home ? home : "") + "/" + belowHome;
-}
-
-std::string ReadWhole(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 enum class TWrite { Unchanged, Written, Failed };
 
 TWrite WriteIfChanged(const std::string& file, const std::string& text) {
   std::error_code error;
-  if (fs::exists(file, error) && ReadWhole(file) == text) return TWrite::Unchanged;
+  if (fs::exists(file, error) && ReadWholeFile(file) == text) return TWrite::Unchanged;
   fs::create_directories(fs::path(file).parent_path(), error);
   try {
     WriteFileReplacing(file, [&](TStream& stream) { stream.WriteBuffer(text.data(), static_cast<std::int64_t>(text.size())); });
@@ -254,6 +164,9 @@ std::string EntryText(const std::string& current, const std::string& program, co
   entry.Set(kEntry, "Name", Escaped(ExtractFileName(program)));
   entry.Set(kEntry, "Exec", Escaped(ProgramWord(program)) + " %f");
   if (!icon.empty()) entry.Set(kEntry, "Icon", Escaped(icon));
+  // The entry serves the file types only: the program's own launcher is the installed entry, and a
+  // second one of the same name would stand beside it in the desktop's menu.
+  entry.Set(kEntry, "NoDisplay", "true");
   std::vector<std::string> listed = ListOf(entry.Get(kEntry, "MimeType").value_or(""));
   for (const auto& names : types)
     for (const std::string& name : names) AddOnce(listed, name);
@@ -306,7 +219,7 @@ bool AssociateFileType(const std::string& extension, const std::string& typeName
     types.push_back({*own});
   }
   const std::string entry = data + "/applications/" + entryId;
-  if (WriteIfChanged(entry, EntryText(ReadWhole(entry), program, icon, types)) == TWrite::Failed) return false;
+  if (WriteIfChanged(entry, EntryText(ReadWholeFile(entry), program, icon, types)) == TWrite::Failed) return false;
   const std::string list = UserFolder("XDG_CONFIG_HOME", ".config") + "/mimeapps.list";
-  return WriteIfChanged(list, AssociationsText(ReadWhole(list), entryId, types)) != TWrite::Failed;
+  return WriteIfChanged(list, AssociationsText(ReadWholeFile(list), entryId, types)) != TWrite::Failed;
 }

@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QLabel>
 
-#include "win/CodePage.h"
+#include "vcl/CodePage.h"
 
 namespace {
 constexpr int kMargin = 2;

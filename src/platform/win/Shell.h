@@ -4,6 +4,7 @@
 // desktop's handler for it.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "vcl/Types.h"
 
@@ -11,23 +12,27 @@
 inline constexpr int SE_ERR_FNF = 2;
 inline constexpr int SE_ERR_NOASSOC = 31;
 
-// `verb` and `showCmd` are accepted for the shape of the call; every verb opens. `parameters`
-// are split like a command line and passed to a program (documents take none).
-int ShellExecute(HWND owner, const std::string& verb, const std::string& file, const std::string& parameters,
+// What a program is started with: each item reaches it as one argument holding exactly its bytes.
+using TShellArguments = std::vector<std::string>;
+
+// `verb` and `showCmd` are accepted for the shape of the call; every verb opens. A program is started
+// with `arguments` (documents take none).
+int ShellExecute(HWND owner, const std::string& verb, const std::string& file, const TShellArguments& arguments,
                  const std::string& directory, int showCmd);
 
 // The program a name stands for (the file itself, its name without ".exe", or a program on PATH);
 // empty when there is none.
 std::string FindProgram(const std::string& file);
 
-// The desktop's text editor: the program $VISUAL names, else the desktop's opener; empty when
-// neither is there.
-std::string DesktopTextEditor();
+// The command that starts the desktop's plain-text editor on `file` (none: the editor alone), program
+// first: the program the desktop opens plain text with, when that is not this program, else a text
+// editor the desktop has installed. Empty when there is neither.
+TShellArguments DesktopTextEditor(const std::string& file);
 
 // What a program asked the shell to do.
 struct TShellRequest {
   std::string File;
-  std::string Parameters;
+  TShellArguments Arguments;
   std::string Directory;
   int ShowCmd = 0;
 };
@@ -47,7 +52,3 @@ class TShellHookScope {
  private:
   TShellHook previous_;
 };
-
-// The file URL of an absolute path ("file:///a%20b"); the bytes that would end or escape the path
-// are percent-encoded.
-std::string FileUrl(const std::string& path);

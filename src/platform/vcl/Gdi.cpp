@@ -1,4 +1,4 @@
-#include "win/Gdi.h"
+#include "vcl/Gdi.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -17,8 +17,8 @@
 
 #include "qt/QtConvert.h"
 #include "qt/QtSide.h"
+#include "vcl/CodePage.h"
 #include "vcl/Controls.h"
-#include "win/CodePage.h"
 
 // The glyph of each byte of the code page in one font, looked up once: a paint then draws a run of
 // text as one glyph run instead of shaping it character by character.

@@ -80,9 +80,15 @@ class RegistryStore {
   // Goes on, for this session, with a database in memory that takes the session's writes: a copy
   // of the file when `readFile` and it can be read, else empty; and tells the user why.
   void StartSessionCopy(bool readFile, const std::string& notice);
-  // Another program holds the open file locked: the session goes on with a copy of the settings as this
-  // connection reads them, in memory, and tells the user.
+  // Goes on with a copy in memory of the settings as this connection reads them, keeping every key's id
+  // so that the keys the program holds open stay valid, and tells the user; false when they cannot be
+  // copied.
+  bool ContinueWithCopy(const std::string& notice);
+  // Another program holds the open file locked: the session goes on with a copy of the settings, in memory,
+  // and tells the user.
   void ContinueWithoutFile();
+  // The file took no write (refused, full, past a size limit): the same, saying why.
+  void ContinueAfterWriteFailure(const std::string& reason);
   static std::unique_ptr<Connection> InMemory();
   // False for a damaged copy too.
   static bool HoldsStoreSafely(Connection& c);

@@ -1,11 +1,11 @@
-#include "win/Registry.h"
+#include "vcl/WinReg.h"
 
 #include <algorithm>
 #include <cstring>
 #include <map>
 #include <mutex>
 
-#include "win/RegistryStore.h"
+#include "vcl/RegistryStore.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "win/Caret.h"
+#include "vcl/Caret.h"
 
 #include <QApplication>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "win/WinUser.h"
+#include "vcl/WinUser.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -16,7 +16,7 @@
 #include "qt/QtConvert.h"
 #include "qt/QtSide.h"
 #include "vcl/Controls.h"
-#include "win/Kernel.h"
+#include "vcl/SysUtils.h"
 
 namespace {
 

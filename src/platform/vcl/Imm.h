@@ -7,8 +7,8 @@
 // WM_IME_NOTIFY with IMN_SETOPENSTATUS and may set its context's composition font.
 #include <string>
 
+#include "vcl/Gdi.h"
 #include "vcl/Types.h"
-#include "win/Gdi.h"
 
 inline constexpr LPARAM GCS_COMPSTR = 0x0008;
 inline constexpr LPARAM GCS_RESULTSTR = 0x0800;

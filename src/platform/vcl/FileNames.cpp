@@ -1,4 +1,4 @@
-#include "win/FileNames.h"
+#include "vcl/FileNames.h"
 
 #include "qt/QtConvert.h"
 #include "vcl/SysUtils.h"
@@ -15,4 +15,19 @@ std::string StoredFileName(const std::string& stored) {
   if (stored.empty() || Exists(stored)) return stored;
   std::string name = FileNameFromQString(ToQString(stored));
   return Exists(name) ? name : stored;
+}
+
+std::string FileUrl(const std::string& path) {
+  static const char hex[] = "0123456789ABCDEF";
+  std::string url = "file://";
+  for (const unsigned char c : path) {
+    if (c <= ' ' || c >= 0x7f || c == '%' || c == '#' || c == '?' || c == '"') {
+      url += '%';
+      url += hex[c >> 4];
+      url += hex[c & 15];
+    } else {
+      url += static_cast<char>(c);
+    }
+  }
+  return url;
 }

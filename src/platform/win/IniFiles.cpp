@@ -1,4 +1,4 @@
-#include "vcl/IniFiles.h"
+#include "win/IniFiles.h"
 
 #include <fstream>
 #include <optional>
@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "vcl/Classes.h"
-#include "win/Kernel.h"
-#include "win/ReplaceFile.h"
+#include "vcl/Kernel.h"
+#include "vcl/ReplaceFile.h"
 
 namespace {
 

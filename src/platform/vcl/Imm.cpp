@@ -1,4 +1,4 @@
-#include "win/Imm.h"
+#include "vcl/Imm.h"
 
 #include <QWidget>
 

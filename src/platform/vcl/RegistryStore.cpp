@@ -1,4 +1,4 @@
-#include "win/RegistryStore.h"
+#include "vcl/RegistryStore.h"
 
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -15,7 +15,7 @@
 #include <filesystem>
 #include <map>
 
-#include "win/Shell.h"
+#include "vcl/FileNames.h"
 
 namespace {
 
@@ -417,14 +417,14 @@ bool RegistryStore::HoldsStoreSafely(Connection& c) {
   }
 }
 
-void RegistryStore::ContinueWithoutFile() {
+bool RegistryStore::ContinueWithCopy(const std::string& notice) {
   auto copy = InMemory();
   bool copied = false;
   if (sqlite3_backup* backup = sqlite3_backup_init(copy->db, "main", connection_->db, "main")) {
     copied = sqlite3_backup_step(backup, -1) == SQLITE_DONE;
     sqlite3_backup_finish(backup);
   }
-  if (!copied || !HoldsStoreSafely(*copy)) return StartSessionCopy(false, LockedInSessionNotice(path_, false));
+  if (!copied || !HoldsStoreSafely(*copy)) return false;
   try {
     copy->Exec("PRAGMA foreign_keys=ON");
   } catch (const SqlFailure&) {
@@ -432,7 +432,18 @@ void RegistryStore::ContinueWithoutFile() {
   }
   // The copy keeps every key's id, so the keys the program holds open stay valid: no new generation.
   connection_ = std::move(copy);
-  Notice(LockedInSessionNotice(path_, true));
+  Notice(notice);
+  return true;
+}
+
+void RegistryStore::ContinueWithoutFile() {
+  if (!ContinueWithCopy(LockedInSessionNotice(path_, true)))
+    StartSessionCopy(false, LockedInSessionNotice(path_, false));
+}
+
+void RegistryStore::ContinueAfterWriteFailure(const std::string& reason) {
+  const std::string notice = CannotWriteNotice(path_, reason);
+  if (!ContinueWithCopy(notice)) StartSessionCopy(true, notice);
 }
 
 void RegistryStore::StartSessionCopy(bool readFile, const std::string& notice) {
@@ -511,10 +522,16 @@ long RegistryStore::Run(bool write, const std::function<long(Connection&)>& body
         ContinueWithoutFile();
         continue;
       }
-      if (IsDamage(failure.code))
+      if (IsDamage(failure.code)) {
         MoveAside();
-      else if (IsWriteRefusal(failure.code))
-        StartSessionCopy(true, CannotWriteNotice(path_, RefusalReason(path_, failure.code)));
+        return ErrorFor(failure.code);
+      }
+      // A file that takes no more writes (refused, a full disk, a file-size limit) is said so once; the
+      // operation and every later one go to the session's copy of the settings.
+      if (!c.inMemory && (write || IsWriteRefusal(failure.code))) {
+        ContinueAfterWriteFailure(RefusalReason(path_, failure.code));
+        continue;
+      }
       return ErrorFor(failure.code);
     }
   }

@@ -1,4 +1,4 @@
-#include "win/DropFiles.h"
+#include "vcl/DropFiles.h"
 
 #include <QWidget>
 
