@@ -1,15 +1,26 @@
 // Painting, checked from the drawing calls (a recording device context) and from pictures.
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+#include <QWidget>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "TestEdit.h"
 #include "TestHighlighters.h"
+#include "common/UserInput.h"
 #include "editctl/qzCustomEdit.h"
 #include "editctl/qzSupportClasses.h"
 #include "editctl/uTextDrawer.h"
+#include "vcl/Caret.h"
 #include "vcl/Gdi.h"
 #include "vcl/ImgList.h"
 
@@ -469,6 +480,92 @@ TEST_F(Painting, TheWindowPaintsWhatAContextGets) {
   int differing = 0;  // over the client area: the scroll bars are the window's own
   for (int y = 0; y < edit.ClientHeight(); ++y)
     for (int x = 0; x < edit.ClientWidth(); ++x) differing += window.Pixel(x, y) != shot->Pixel(x, y);
+  EXPECT_EQ(differing, 0);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// What a keystroke costs
+
+// Qt's threads for large fills, each with the number of times it has run so far; -1 for one that is not
+// asleep now (it may still be finishing its work).
+std::map<std::string, long long> PooledThreadRuns() {
+  std::map<std::string, long long> runs;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    std::string name;
+    std::getline(std::ifstream(task.path() / "comm"), name);
+    if (name != "Thread (pooled)") continue;
+    std::string stat;
+    std::getline(std::ifstream(task.path() / "stat"), stat);
+    const size_t state = stat.rfind(')') + 2;
+    long long onCpu = 0, waiting = 0, slices = 0;
+    std::ifstream(task.path() / "schedstat") >> onCpu >> waiting >> slices;
+    runs[task.path().filename()] = state < stat.size() && stat[state] == 'S' ? slices : -1;
+  }
+  return runs;
+}
+
+// The pooled threads once every one of them is asleep and has not run since the last look.
+std::map<std::string, long long> PooledThreadsAtRest() {
+  std::map<std::string, long long> last = PooledThreadRuns();
+  std::map<std::string, long long> now;
+  const auto atRest = [&] {
+    now = PooledThreadRuns();
+    const bool rested = now == last && std::none_of(now.begin(), now.end(), [](const auto& t) { return t.second < 0; });
+    last = now;
+    return rested;
+  };
+  EXPECT_TRUE(corvane::test::PumpUntil(atRest));
+  return now;
+}
+
+// A keystroke paints its line: in a big window nothing it paints is large enough for Qt to spread over
+// its threads (a tall scroll bar painted again for nothing was).
+TEST_F(Painting, TypingIntoABigWindowWakesNoPaintingThreads) {
+  TTestEdit edit(1270, 1000);
+  std::string text;
+  for (int line = 1; line <= 40000; ++line) text += "my $line = " + std::to_string(line) + ";\r\n";
+  edit.SetText(text);
+  WidgetOf(&edit)->show();
+  corvane::test::Settle();
+  edit.Repaint();  // the whole window: fills large enough for the threads
+  const std::map<std::string, long long> before = PooledThreadsAtRest();
+  ASSERT_FALSE(before.empty()) << "a whole-window paint goes to Qt's painting threads";
+
+  corvane::test::EventCounter paints(WidgetOf(&edit), QEvent::Paint);
+  for (const char* key : {"t", "y", "p", "e", "d"}) {
+    corvane::test::Type(edit, key);
+    ASSERT_TRUE(paints.WaitFor(1));
+  }
+  EXPECT_EQ(edit.LineText(), "typedmy $line = 1;");
+  EXPECT_EQ(PooledThreadRuns(), before);
+}
+
+// A scroll moves the window's pixels and, with them, the caret's picture: the screen still shows one
+// caret, where the caret is, and the text beneath the place it left.
+TEST_F(Painting, ScrollingLeavesNoCaretBehind) {
+  TTestEdit edit(400, 300);
+  std::string text;
+  for (int line = 1; line <= 200; ++line) text += "line " + std::to_string(line) + "\r\n";
+  edit.SetText(text);
+  QWidget* window = WidgetOf(&edit);
+  window->show();
+  corvane::test::Settle();
+  edit.Perform(WM_SETFOCUS);  // the caret shows
+  corvane::test::Settle();
+  corvane::test::EventCounter paints(window, QEvent::Paint);
+  while (edit.TopLine() < 4) {  // down to the last line in the window, then three lines further
+    corvane::test::Press(edit, Qt::Key_Down);
+    ASSERT_TRUE(paints.WaitFor(1));
+  }
+  const QImage shown = window->screen()->grabWindow(window->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+  const QImage fresh = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(shown.size(), fresh.size());
+  const TCaretState caret = GetCaretState();
+  const QRect caretRect(caret.Bounds.Left, caret.Bounds.Top, caret.Bounds.Width(), caret.Bounds.Height());
+  int differing = 0;  // the caret itself may be in another phase of its blink in the two pictures
+  for (int y = 0; y < shown.height(); ++y)
+    for (int x = 0; x < shown.width(); ++x)
+      differing += !caretRect.contains(x, y) && shown.pixel(x, y) != fresh.pixel(x, y);
   EXPECT_EQ(differing, 0);
 }
 

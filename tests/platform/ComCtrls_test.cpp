@@ -3,10 +3,12 @@
 #include <QTabBar>
 #include <QApplication>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QTest>
 #include <QToolButton>
 
 #include "common/TestApp.h"
+#include "common/UserInput.h"
 #include "qt/QtSide.h"
 #include "vcl/Application.h"
 #include "vcl/ComCtrls.h"
@@ -72,6 +74,46 @@ TEST_F(ComCtrlsTest, StatusBarPanelsSitSideBySideAndSimpleModeTakesTheWholeBar) 
   EXPECT_EQ(bar->PanelRect(2).Right, 150);  // cut at the edge
   bar->Panels()->Items(1)->SetText("Modified");
   EXPECT_EQ(bar->Panels()->Items(1)->Text(), "Modified");
+}
+
+// Keeps the rectangle of each paint a widget gets.
+class PaintedRects : public QObject {
+ public:
+  explicit PaintedRects(QWidget* widget) { widget->installEventFilter(this); }
+  std::vector<QRect> rects;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) rects.push_back(static_cast<QPaintEvent*>(event)->rect());
+    return false;
+  }
+};
+
+// The caret's position changes the first panel's text at every keystroke: that panel repaints, not the
+// whole bar. In simple mode, where the panels are hidden, the simple text repaints the bar.
+TEST_F(ComCtrlsTest, ANewPanelTextRepaintsThatPanelAlone) {
+  auto* bar = new TStatusBar(&owner);
+  bar->SetBounds(0, 0, 600, 19);
+  for (int width : {65, 70, 70}) bar->Panels()->Add()->SetWidth(width);
+  WidgetOf(bar)->show();
+  corvane::test::Settle();
+  PaintedRects painted(WidgetOf(bar));
+  corvane::test::EventCounter paints(WidgetOf(bar), QEvent::Paint);
+  const auto qRect = [](const TRect& r) { return QRect(r.Left, r.Top, r.Width(), r.Height()); };
+
+  for (int panel : {0, 2}) {
+    painted.rects.clear();
+    bar->Panels()->Items(panel)->SetText("  12:  40");
+    ASSERT_TRUE(paints.WaitFor(1));
+    EXPECT_EQ(painted.rects, std::vector<QRect>{qRect(bar->PanelRect(panel))}) << "panel " << panel;
+  }
+
+  bar->SetSimplePanel(true);
+  ASSERT_TRUE(paints.WaitFor(1));
+  painted.rects.clear();
+  bar->SetSimpleText("Saved");
+  ASSERT_TRUE(paints.WaitFor(1));
+  EXPECT_EQ(painted.rects, std::vector<QRect>{WidgetOf(bar)->rect()});
 }
 
 TEST_F(ComCtrlsTest, ToolBarLaysButtonsOutInOrderAndCheckButtonsToggle) {

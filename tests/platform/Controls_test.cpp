@@ -4,11 +4,17 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <ostream>
+#include <vector>
+
 #include "common/TestApp.h"
+#include "common/UserInput.h"
 #include "qt/QtSide.h"
 #include "vcl/Controls.h"
 #include "vcl/CustomControl.h"
 #include "vcl/Dialogs.h"
+
+void PrintTo(const TRect& r, std::ostream* os) { *os << "{" << r.Left << ", " << r.Top << ", " << r.Right << ", " << r.Bottom << "}"; }
 
 namespace {
 
@@ -128,6 +134,50 @@ TEST_F(ControlsTest, AnExceptionInAnEventFromQtShowsItsMessageAndTheProgramGoesO
   paintAndSettle();
   ASSERT_EQ(asked.size(), 2u);
   EXPECT_EQ(asked[1].Text, "Painting failed.");
+}
+
+// Keeps the clip rectangle of each paint.
+class ClipRecorder : public TCustomControl {
+ public:
+  using TCustomControl::TCustomControl;
+  std::vector<TRect> painted;
+
+ protected:
+  void Paint() override { painted.push_back(Canvas()->ClipRect()); }
+};
+
+// A paint covers what was marked for repainting and nothing more: a line typed into paints that line,
+// two lines far apart do not paint the lines between them, and Update paints at once what is marked,
+// as UpdateWindow does, not the whole window.
+TEST_F(ControlsTest, APaintCoversWhatWasInvalidatedPieceByPiece) {
+  ClipRecorder control(nullptr);
+  control.SetBounds(0, 0, 400, 300);
+  WidgetOf(&control)->show();
+  corvane::test::Settle();
+  ASSERT_FALSE(control.painted.empty()) << "the window painted when it showed";
+
+  struct Case {
+    const char* what;
+    std::vector<TRect> invalidated;
+  };
+  const Case cases[] = {
+      {"one line", {TRect{0, 20, 400, 35}}},
+      {"two lines far apart", {TRect{0, 0, 400, 15}, TRect{0, 270, 400, 285}}},
+      {"nothing", {}},
+  };
+  for (const Case& c : cases) {
+    control.painted.clear();
+    for (const TRect& r : c.invalidated) control.InvalidateRect(r);
+    control.Update();
+    EXPECT_EQ(control.painted, c.invalidated) << c.what;
+  }
+
+  // Without Update the marked piece paints when the loop comes round to it.
+  control.painted.clear();
+  corvane::test::EventCounter paints(WidgetOf(&control), QEvent::Paint);
+  control.InvalidateRect(TRect{10, 100, 60, 115});
+  ASSERT_TRUE(paints.WaitFor(1));
+  EXPECT_EQ(control.painted, std::vector<TRect>{(TRect{10, 100, 60, 115})});
 }
 
 }  // namespace

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "common/TestApp.h"
 #include "vcl/Canvas.h"
+#include "vcl/CodePage.h"
 
 namespace {
 
@@ -90,6 +92,32 @@ TEST_F(Gdi, ExtTextOutFillsAndClipsToItsRectangle) {
   EXPECT_TRUE(inked) << "the glyphs inside the rectangle are drawn";
   for (int y = 0; y < 20; ++y)
     for (int x = 20; x < 60; ++x) ASSERT_EQ(image.Pixel(x, y), 0x00FF00u) << "drawn outside the clip at " << x << "," << y;
+}
+
+// A font keeps what it looked up for drawing; a byte stands for another letter in another code page,
+// and the same font handle then draws that letter, as a handle made afresh does.
+TEST_F(Gdi, AFontDrawsEachByteAsTheLetterOfTheCodePageInForce) {
+  const TAnsiCodePage saved = GetACP();
+  const auto drawn = [](HFONT font, const char* text) {
+    TImageDC image(40, 20);
+    SelectObject(image.Handle(), font);
+    const int dx[] = {10, 10, 10};
+    ExtTextOutA(image.Handle(), 2, 2, 0, nullptr, text, 3, dx);
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < 20; ++y)
+      for (int x = 0; x < 40; ++x) pixels.push_back(image.Pixel(x, y));
+    return pixels;
+  };
+  const char* const text = "\xC1\xD6\xE0";  // Windows-1251: "БЦа"; KOI8-R: "ажю"
+  TFontHandle font = MakeFont("DejaVu Sans Mono");
+  SetACP(TAnsiCodePage::cp1251);
+  const std::vector<COLORREF> before = drawn(font.get(), text);
+  SetACP(TAnsiCodePage::koi8r);
+  const std::vector<COLORREF> after = drawn(font.get(), text);
+  const std::vector<COLORREF> fresh = drawn(MakeFont("DejaVu Sans Mono").get(), text);
+  SetACP(saved);
+  EXPECT_NE(after, before);
+  EXPECT_EQ(after, fresh);
 }
 
 TEST_F(Gdi, RecordingKeepsEveryCallWithItsState) {

@@ -64,6 +64,8 @@ class TCursorWindowScope {
 // An image of the list scaled to the list's size; a null one for an index out of range.
 QPixmap ImagePixmap(const TImageList& List, int Index);
 QIcon ImageIcon(const TImageList& List, int Index);
+// The same image ready for a device context to draw, kept by the list; nullptr for an index out of range.
+const TImageDC* ImageDrawable(const TImageList& List, int Index);
 
 // A menu item's action, and its submenu while it has children.
 QAction* ActionOf(TMenuItem* Item);

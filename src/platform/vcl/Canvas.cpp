@@ -1,8 +1,5 @@
 #include "vcl/Canvas.h"
 
-#include <QImage>
-#include <QPixmap>
-
 #include "qt/QtSide.h"
 #include "vcl/ImgList.h"
 
@@ -140,8 +137,8 @@ void TCanvas::CopyRect(const TRect& Dest, const TImageDC& Source, const TRect& S
 }
 
 void TCanvas::Draw(int X, int Y, const TImageList& Images, int Index) {
-  if (!dc_ || Index < 0 || Index >= Images.Count()) return;
-  const TImageDC image = ImageDCOf(ImagePixmap(Images, Index).toImage());
-  TDeviceContext::FromHandle(dc_)->DrawImage(TRect{X, Y, X + image.Width(), Y + image.Height()}, image,
-                                            TRect{0, 0, image.Width(), image.Height()});
+  const TImageDC* image = ImageDrawable(Images, Index);
+  if (!dc_ || !image) return;
+  TDeviceContext::FromHandle(dc_)->DrawImage(TRect{X, Y, X + image->Width(), Y + image->Height()}, *image,
+                                            TRect{0, 0, image->Width(), image->Height()});
 }

@@ -3,6 +3,7 @@
 #include <QContextMenuEvent>
 #include <QFrame>
 #include <QKeyEvent>
+#include <QPaintEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QSizeGrip>
@@ -313,7 +314,7 @@ void TPageControl::AlignControls(TRect& R) {
 void TStatusPanel::SetText(const std::string& Value) {
   if (text_ == Value) return;
   text_ = Value;
-  owner_->PanelsChanged();
+  owner_->PanelTextChanged(this);
 }
 
 void TStatusPanel::SetWidth(int Value) {
@@ -357,18 +358,20 @@ class TStatusBarWidget : public QWidget {
     if (!TWidgetRelay::RequestContextMenu(bar_, e->globalPos())) e->ignore();
   }
 
-  void paintEvent(QPaintEvent*) override {
+  void paintEvent(QPaintEvent* e) override {
     PlaceGrip();
     QPainter painter(this);
-    painter.fillRect(rect(), ToQColor(clBtnFace));
+    painter.fillRect(e->rect(), ToQColor(clBtnFace));
     painter.setPen(palette().color(QPalette::WindowText));
     if (bar_->SimplePanel()) {
       DrawPanel(painter, bar_->PanelRect(-1), bar_->SimpleText(), taLeftJustify, pbNone);
       return;
     }
     for (int i = 0; i < bar_->Panels()->Count(); ++i) {
+      const TRect r = bar_->PanelRect(i);
+      if (!e->rect().intersects(QRect(r.Left, r.Top, r.Width(), r.Height()))) continue;
       const TStatusPanel* panel = bar_->Panels()->Items(i);
-      DrawPanel(painter, bar_->PanelRect(i), panel->Text(), panel->Alignment(), panel->Bevel());
+      DrawPanel(painter, r, panel->Text(), panel->Alignment(), panel->Bevel());
     }
   }
 
@@ -426,6 +429,12 @@ void TStatusBar::SetSimpleText(const std::string& Value) {
 void TStatusBar::SetSizeGrip(bool Value) {
   sizeGrip_ = Value;
   Invalidate();
+}
+
+void TStatusBar::PanelTextChanged(const TStatusPanel* Panel) {
+  if (simplePanel_) return;  // the panels are not shown
+  for (int i = 0; i < panels_->Count(); ++i)
+    if (panels_->Items(i) == Panel) InvalidateRect(PanelRect(i));
 }
 
 TRect TStatusBar::PanelRect(int Index) const {

@@ -210,6 +210,8 @@ class TStatusBar : public TWinControl {
   friend class TStatusPanels;
   friend class TStatusBarWidget;
   void PanelsChanged() { Invalidate(); }
+  // Only the panel repaints: the caret's position changes its text at every keystroke.
+  void PanelTextChanged(const TStatusPanel* Panel);
   std::unique_ptr<TStatusPanels> panels_;
   bool simplePanel_ = false;
   std::string simpleText_;

@@ -199,24 +199,34 @@ class TWidgetBridge : public QWidget {
   }
 
  protected:
+  // Each rectangle of the region is painted on its own, so that two lines far apart do not paint every
+  // line between them; a region cut into many pieces is painted by its bounding box.
+  static constexpr int kMostRectsPaintedApart = 8;
+
   void paintEvent(QPaintEvent* e) override {
-    const QRect r = e->rect();
     control_->inPaintEvent_ = true;
-    control_->paintEventRect_ = Rect(r.left(), r.top(), r.right() + 1, r.bottom() + 1);
     std::exception_ptr failure;
     try {
-      if (control_->Perform(WM_ERASEBKGND) == 0) FillBackground(r);
-      control_->Perform(WM_PAINT);
+      if (e->region().rectCount() <= kMostRectsPaintedApart)
+        for (const QRect& r : e->region()) PaintRect(r);
+      else
+        PaintRect(e->rect());
     } catch (...) {
       failure = std::current_exception();
     }
     control_->inPaintEvent_ = false;
     if (failure) {
-      FillBackground(r);
+      FillBackground(e->rect());
       ReportPaintFailure(failure);
     } else {
       paintFailed_ = false;
     }
+  }
+
+  void PaintRect(const QRect& r) {
+    control_->paintEventRect_ = Rect(r.left(), r.top(), r.right() + 1, r.bottom() + 1);
+    if (control_->Perform(WM_ERASEBKGND) == 0) FillBackground(r);
+    control_->Perform(WM_PAINT);
   }
 
   void resizeEvent(QResizeEvent*) override {
@@ -862,8 +872,10 @@ void TWinControl::InvalidateRect(const TRect& R) {
   if (widget_ && !R.IsEmpty()) widget_->update(QRect(R.Left, R.Top, R.Width(), R.Height()));
 }
 
+// Like UpdateWindow: what is marked for repainting is painted now, and nothing else (a repaint of the
+// whole widget would undo what a scroll saved by moving pixels).
 void TWinControl::Update() {
-  if (widget_ && widget_->isVisible()) widget_->repaint();
+  if (widget_ && widget_->isVisible()) QCoreApplication::sendPostedEvents(widget_->window(), QEvent::UpdateRequest);
 }
 
 TPoint TWinControl::ScreenToClient(TPoint Point) const {

@@ -2,13 +2,17 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
+#include <QRawFont>
 #include <QWidget>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <optional>
 #include <unordered_map>
 
 #include "qt/QtConvert.h"
@@ -16,12 +20,43 @@
 #include "vcl/CodePage.h"
 #include "vcl/Controls.h"
 
+// The glyph of each byte of the code page in one font, looked up once: a paint then draws a run of
+// text as one glyph run instead of shaping it character by character.
+class TGlyphTable {
+ public:
+  static constexpr quint32 kNoGlyph = 0;  // the byte draws nothing or needs a fallback font
+  explicit TGlyphTable(const QFont& font) : raw_(QRawFont::fromFont(font)), codePage_(GetACP()) {
+    for (int byte = 0; byte < 256; ++byte) {
+      const auto ch = static_cast<char16_t>(AnsiCharToUnicode(static_cast<unsigned char>(byte)));
+      if (ch <= u' ' || !raw_.isValid()) continue;
+      const QList<quint32> found = raw_.glyphIndexesForString(QString(QChar(ch)));
+      if (found.size() == 1) glyphs_[static_cast<size_t>(byte)] = found.front();
+    }
+  }
+  const QRawFont& RawFont() const { return raw_; }
+  quint32 GlyphOf(unsigned char byte) const { return glyphs_[byte]; }
+  TAnsiCodePage CodePage() const { return codePage_; }
+
+ private:
+  QRawFont raw_;
+  TAnsiCodePage codePage_;
+  std::array<quint32, 256> glyphs_{};
+};
+
 // A font handle: the record it was made from and the system font that record resolves to.
 struct HFONT__ {
   LOGFONTA LogFont;
   QFont Font;
   QFontMetrics Metrics;
   HFONT__(const LOGFONTA& lf, const QFont& font) : LogFont(lf), Font(font), Metrics(font) {}
+  // Made when the font first draws on a painter, and again after the code page changed.
+  const TGlyphTable& Glyphs() const {
+    if (!glyphs_ || glyphs_->CodePage() != GetACP()) glyphs_.emplace(Font);
+    return *glyphs_;
+  }
+
+ private:
+  mutable std::optional<TGlyphTable> glyphs_;
 };
 
 namespace {
@@ -233,39 +268,79 @@ void TPainterDC::ClipTo(const TRect* extra) {
   painter_->setClipRect(ToQRect(clip));
 }
 
-void TPainterDC::DrawText(int x, int y, UINT options, const TRect* rect, std::string_view text,
-                          const std::vector<int>& advances) {
-  if (!painter_) return;
-  std::u32string chars(text.size(), U'\0');
-  for (size_t i = 0; i < text.size(); ++i) chars[i] = AnsiCharToUnicode(static_cast<unsigned char>(text[i]));
-  DrawChars(x, y, options, rect, chars, advances);
-}
-
-void TPainterDC::DrawChars(int x, int y, UINT options, const TRect* rect, std::u32string_view text,
-                           const std::vector<int>& advances) {
-  if (!painter_) return;
+// Saves the painter's state (the caller restores it), clips and fills the background as the options and
+// the background mode ask; the font to draw in.
+const HFONT__& TPainterDC::BeginText(int x, int y, UINT options, const TRect* rect, size_t length,
+                                     const std::vector<int>& advances) {
   const TDCState& s = State();
   const HFONT__& font = SelectedFont(s);
   painter_->save();
   ClipTo((options & ETO_CLIPPED) && rect ? rect : nullptr);
   int width = 0;
-  for (size_t i = 0; i < text.size() && i < advances.size(); ++i) width += advances[i];
+  for (size_t i = 0; i < length && i < advances.size(); ++i) width += advances[i];
   if ((options & ETO_OPAQUE) && rect)
     painter_->fillRect(ToQRect(*rect), ToQColor(s.BkColor));
-  else if (s.BkMode == OPAQUE && !text.empty())
+  else if (s.BkMode == OPAQUE && length > 0)
     painter_->fillRect(QRect(x, y, width, font.Metrics.height()), ToQColor(s.BkColor));
-  if (!text.empty()) {
-    painter_->setFont(font.Font);
-    painter_->setPen(ToQColor(s.TextColor));
-    const int baseline = y + font.Metrics.ascent();
-    int cx = x;
-    for (size_t i = 0; i < text.size(); ++i) {
-      const char32_t ch = text[i];
-      if (ch > U' ') painter_->drawText(QPoint(cx, baseline), QString::fromUcs4(&ch, 1));
-      cx += i < advances.size() ? advances[i] : 0;
-    }
+  return font;
+}
+
+void TPainterDC::DrawText(int x, int y, UINT options, const TRect* rect, std::string_view text,
+                          const std::vector<int>& advances) {
+  if (!painter_) return;
+  const HFONT__& font = BeginText(x, y, options, rect, text.size(), advances);
+  if (!text.empty()) DrawGlyphs(font, x, y + font.Metrics.ascent(), text, advances);
+  painter_->restore();
+}
+
+// Characters of their own (a read-only text's, beyond the code page) are rare and drawn one by one, each
+// through the font's fallbacks where the font lacks it.
+void TPainterDC::DrawChars(int x, int y, UINT options, const TRect* rect, std::u32string_view text,
+                           const std::vector<int>& advances) {
+  if (!painter_) return;
+  const HFONT__& font = BeginText(x, y, options, rect, text.size(), advances);
+  painter_->setFont(font.Font);
+  painter_->setPen(ToQColor(State().TextColor));
+  const int baseline = y + font.Metrics.ascent();
+  int cx = x;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char32_t ch = text[i];
+    if (ch > U' ') painter_->drawText(QPoint(cx, baseline), QString::fromUcs4(&ch, 1));
+    cx += i < advances.size() ? advances[i] : 0;
   }
   painter_->restore();
+}
+
+// Each character at its own cell: the glyphs the font has go out as one run; a character it lacks is
+// drawn through the font's fallbacks, alone.
+void TPainterDC::DrawGlyphs(const HFONT__& font, int x, int baseline, std::string_view text,
+                            const std::vector<int>& advances) {
+  const TGlyphTable& table = font.Glyphs();
+  QList<quint32> glyphs;
+  QList<QPointF> positions;
+  glyphs.reserve(static_cast<qsizetype>(text.size()));
+  positions.reserve(static_cast<qsizetype>(text.size()));
+  painter_->setPen(ToQColor(State().TextColor));
+  int cx = x;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (const quint32 glyph = table.GlyphOf(byte); glyph != TGlyphTable::kNoGlyph) {
+      glyphs.push_back(glyph);
+      positions.push_back(QPointF(cx, baseline));
+    } else if (const auto ch = static_cast<char16_t>(AnsiCharToUnicode(byte)); ch > u' ') {
+      painter_->setFont(font.Font);
+      painter_->drawText(QPoint(cx, baseline), QString(QChar(ch)));
+    }
+    cx += i < advances.size() ? advances[i] : 0;
+  }
+  if (glyphs.isEmpty()) return;
+  QGlyphRun run;
+  run.setRawFont(table.RawFont());
+  run.setGlyphIndexes(glyphs);
+  run.setPositions(positions);
+  run.setUnderline(font.Font.underline());
+  run.setStrikeOut(font.Font.strikeOut());
+  painter_->drawGlyphRun(QPointF(0, 0), run);
 }
 
 void TPainterDC::Fill(const TRect& rect, COLORREF color) {
@@ -331,8 +406,13 @@ TImageDC::TImageDC(const QImage& image) : TPainterDC(TRect{}), impl_(std::make_u
   SetPainterOf(*this, &impl_->painter);
 }
 
+// The image and its painter go to the new context; the old one draws nothing any more.
+TImageDC::TImageDC(TImageDC&& other) noexcept : TPainterDC(std::move(other)), impl_(std::move(other.impl_)) {
+  SetPainterOf(other, nullptr);
+}
+
 TImageDC::~TImageDC() {
-  if (impl_->painter.isActive()) impl_->painter.end();
+  if (impl_ && impl_->painter.isActive()) impl_->painter.end();
 }
 
 int TImageDC::Width() const { return impl_->image.isNull() ? 0 : impl_->image.width(); }

@@ -208,6 +208,9 @@ class TPainterDC : public TDeviceContext {
  private:
   friend void SetPainterOf(TPainterDC& Context, QPainter* Painter);
   void ClipTo(const TRect* extra);
+  const HFONT__& BeginText(int x, int y, UINT options, const TRect* rect, size_t length,
+                           const std::vector<int>& advances);
+  void DrawGlyphs(const HFONT__& font, int x, int baseline, std::string_view text, const std::vector<int>& advances);
   QPainter* painter_ = nullptr;
 };
 
@@ -219,6 +222,7 @@ class TImageDC : public TPainterDC {
   explicit TImageDC(const std::string& fileName);
   // What the control's window shows, painted through its own paint event.
   explicit TImageDC(TWinControl& control);
+  TImageDC(TImageDC&&) noexcept;
   ~TImageDC() override;
   int Width() const;
   int Height() const;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <utility>
 #include "qt/QtSide.h"
+#include "vcl/Gdi.h"
 
 TImageList::TImageList(TComponent* AOwner) : TComponent(AOwner) {}
 
@@ -36,12 +37,14 @@ int TImageList::AddFromFile(const std::string& FileName) {
 void TImageList::Delete(int Index) {
   if (Index < 0 || Index >= Count()) return;
   images_.erase(images_.begin() + Index);
+  if (Index < static_cast<int>(drawables_.size())) drawables_.erase(drawables_.begin() + Index);
   Changed();
 }
 
 void TImageList::Clear() {
   if (images_.empty()) return;
   images_.clear();
+  drawables_.clear();
   Changed();
 }
 
@@ -64,6 +67,14 @@ QPixmap TImageList::Pixmap(int Index) const {
 }
 
 QPixmap ImagePixmap(const TImageList& List, int Index) { return List.Pixmap(Index); }
+
+const TImageDC* ImageDrawable(const TImageList& List, int Index) {
+  if (Index < 0 || Index >= List.Count()) return nullptr;
+  const auto at = static_cast<size_t>(Index);
+  if (List.drawables_.size() < List.images_.size()) List.drawables_.resize(List.images_.size());
+  if (!List.drawables_[at]) List.drawables_[at] = std::make_unique<TImageDC>(ImageDCOf(List.images_[at]->toImage()));
+  return List.drawables_[at].get();
+}
 QIcon ImageIcon(const TImageList& List, int Index) { return List.Icon(Index); }
 
 QIcon TImageList::Icon(int Index) const {

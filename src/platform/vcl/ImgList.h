@@ -8,6 +8,7 @@
 
 class QIcon;
 class QPixmap;
+class TImageDC;
 
 class TImageList : public TComponent {
  public:
@@ -35,6 +36,7 @@ class TImageList : public TComponent {
  private:
   friend QPixmap ImagePixmap(const TImageList& List, int Index);
   friend QIcon ImageIcon(const TImageList& List, int Index);
+  friend const TImageDC* ImageDrawable(const TImageList& List, int Index);
   // The image scaled to the list's size; a null one for an index out of range.
   QPixmap Pixmap(int Index) const;
   QIcon Icon(int Index) const;
@@ -43,6 +45,8 @@ class TImageList : public TComponent {
   int width_ = 16;
   int height_ = 16;
   std::vector<std::unique_ptr<QPixmap>> images_;
+  // Each image as a canvas draws it, made when it is first drawn and kept for the next paints.
+  mutable std::vector<std::unique_ptr<TImageDC>> drawables_;
   std::vector<TNotifyEvent> listeners_;
 };
 

@@ -78,7 +78,9 @@ class TScrollBarHost : public QObject {
     return host ? host : new TScrollBarHost(control, window);  // a child of the window
   }
 
-  int Set(int bar, const SCROLLINFO& info, bool redraw) {
+  // The bar repaints itself when its range, page, position or state changes; settings that change
+  // nothing repaint nothing, as the editor sets both bars after every keystroke.
+  int Set(int bar, const SCROLLINFO& info) {
     SCROLLINFO& stored = info_[bar];
     if (info.fMask & SIF_RANGE) {
       stored.nMin = info.nMin;
@@ -99,8 +101,6 @@ class TScrollBarHost : public QObject {
       visible_[bar] = shown;
       Layout();
       SendSize();
-    } else if (redraw) {
-      scrollBar->update();
     }
     return stored.nPos;
   }
@@ -191,9 +191,9 @@ class TScrollBarHost : public QObject {
 
 }  // namespace
 
-int SetScrollInfo(TWinControl* Control, int Bar, const SCROLLINFO& Info, bool Redraw) {
+int SetScrollInfo(TWinControl* Control, int Bar, const SCROLLINFO& Info, bool) {
   if (Bar != SB_HORZ && Bar != SB_VERT) return 0;
-  return Control ? TScrollBarHost::Obtain(Control)->Set(Bar, Info, Redraw) : 0;
+  return Control ? TScrollBarHost::Obtain(Control)->Set(Bar, Info) : 0;
 }
 
 bool GetScrollInfo(const TWinControl* Control, int Bar, SCROLLINFO& Info) {
@@ -215,9 +215,18 @@ TSize ScrollBarsExtent(const TWinControl* Control) {
   return host ? host->Extent() : TSize{};
 }
 
+// The pixels of a child over the client area (the caret) move with the client area's, as the system's
+// caret would if the scroll did not hide it: the area they moved to and the child's own are painted again.
 void ScrollWindow(TWinControl* Control, int DX, int DY) {
   if (!Control || !Control->HandleAllocated()) return;
-  WidgetOf(Control)->scroll(DX, DY, QRect(0, 0, Control->ClientWidth(), Control->ClientHeight()));
+  QWidget* window = WidgetOf(Control);
+  const QRect client(0, 0, Control->ClientWidth(), Control->ClientHeight());
+  window->scroll(DX, DY, client);
+  for (QWidget* child : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (!child->isVisible() || !child->geometry().intersects(client)) continue;
+    window->update(child->geometry().translated(DX, DY) & client);
+    child->update();
+  }
 }
 
 int GetWheelScrollLines() { return qApp ? QApplication::wheelScrollLines() : 3; }

@@ -47,6 +47,7 @@ struct SCROLLINFO {
 
 // Sets the fields named by fMask and returns the new position. The bar shows while its range is
 // larger than its page; showing or hiding it changes the client area and sends the control WM_SIZE.
+// A bar repaints when what it shows changed, whatever Redraw says.
 int SetScrollInfo(TWinControl* Control, int Bar, const SCROLLINFO& Info, bool Redraw);
 bool GetScrollInfo(const TWinControl* Control, int Bar, SCROLLINFO& Info);
 // The client-area space the visible bars take: cx the vertical bar's width, cy the horizontal bar's height.
