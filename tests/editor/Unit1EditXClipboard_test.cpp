@@ -136,8 +136,10 @@ TEST_F(Unit1EditXClipboard, AReadOnlyFileCopiesItsOwnCharactersToOtherPrograms) 
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.way);
-    corvane::test::XClip({"-i"}, QByteArray("before"));
-    ASSERT_TRUE(corvane::test::PumpUntil([] { return QGuiApplication::clipboard()->text() == "before"; }));
+    // Put there by this program, not by xclip: the server refuses a claim stamped earlier than the last
+    // owner's, and this program's stamp is its last X event's, which may predate another program's claim.
+    QGuiApplication::clipboard()->setText("before");
+    ASSERT_TRUE(corvane::test::PumpUntil([] { return corvane::test::XClip({"-o"}) == "before"; }));
     c.copy();
     // The X server hands the clipboard over once this program's claim reached it.
     std::string pasted;
