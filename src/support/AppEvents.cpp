@@ -242,6 +242,9 @@ bool TAppEventList::Walk(Handler&& handler) {
   for (int i = Count() - 1; i >= 0; --i) {
     if (i >= Count()) continue;
     TAppEvents& events = *list_[static_cast<size_t>(i)];
+    // One whose form is going away (a leave event while its controls are freed) has handlers into a
+    // form that is no longer whole.
+    if (events.IsDestroying()) continue;
     if (!handler(events) || !events.Chained) return false;
   }
   return true;

@@ -68,6 +68,27 @@ TEST_F(AppEventsTest, AnUnchainedInstanceIsTheLastToHear) {
   EXPECT_EQ(log_, Log{"new"});
 }
 
+// An owner on its way out (a form whose controls are being freed still gets leave events) has
+// handlers into an object that is no longer whole: its instance hears nothing, and the others still do.
+TEST_F(AppEventsTest, AnInstanceWhoseOwnerIsGoingHearsNothing) {
+  struct TGoingOwner : TComponent {
+    using TComponent::TComponent;
+    void StartDestroying() { Destroying(); }
+  };
+  Application->OnHint = [this](TObject*) { log_.push_back("saved"); };
+  Make("old");
+  TGoingOwner going(nullptr);
+  auto* events = new TAppEvents(&going);
+  events->Chained = false;
+  events->OnHint = [this](TObject*) { log_.push_back("going"); };
+  Application->OnHint(Application);
+  ASSERT_EQ(log_, Log{"going"});
+  log_.clear();
+  going.StartDestroying();
+  Application->OnHint(Application);
+  EXPECT_EQ(log_, (Log{"old", "saved"}));
+}
+
 TEST_F(AppEventsTest, AHandledMessageStopsTheWalk) {
   struct Case {
     std::string handler;
