@@ -19,7 +19,9 @@ inline bool VirtualDisplayToolsInstalled() {
 class TVirtualDisplay {
  public:
   TVirtualDisplay() {
-    server_.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
+    // -noreset: by default the server resets when its last client leaves, and a program started in that
+    // moment (the next one a test starts after ending the last) cannot connect and aborts.
+    server_.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"});
     if (server_.waitForStarted(-1) && server_.waitForReadyRead(-1))
       display_ = ":" + server_.readLine().trimmed();
   }

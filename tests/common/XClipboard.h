@@ -30,7 +30,8 @@ class TXClipboardDisplay : public testing::Environment {
   void SetUp() override {
     if (!ToolsInstalled()) return;
     server_ = std::make_unique<QProcess>();
-    server_->start("Xvfb", {"-displayfd", "1", "-screen", "0", "800x600x24", "-nolisten", "tcp"});
+    // -noreset: a server that resets when its last client leaves refuses the clients of that moment.
+    server_->start("Xvfb", {"-displayfd", "1", "-screen", "0", "800x600x24", "-nolisten", "tcp", "-noreset"});
     if (!server_->waitForStarted(-1) || !server_->waitForReadyRead(-1)) return;
     display_ = ":" + server_->readLine().trimmed().toStdString();
     setenv("DISPLAY", display_.c_str(), 1);
