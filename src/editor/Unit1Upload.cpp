@@ -19,8 +19,9 @@ void TForm1::Upload1Click(TObject*) {
     if (answer != mrYes && answer != mrNo) return;  // the user backed out of the box
     if (answer == mrYes) Save1Click(this);
   }
-  // A text never saved has no file the uploader could send: "Untitled" is no name on the disk.
-  if (CurrentFileName() == kUntitled) return;
+  // A text never saved has no file the uploader could send: "Untitled" is no name on the disk, and a
+  // name given at start that named no file names none until the text is saved under it.
+  if (CurrentFileName() == kUntitled || nameNeedsConfirming_) return;
   ShellExecute(Handle(), "open", UploaderPath(), {CurrentFileName()}, "", SW_SHOWNORMAL);
 }
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "common/DesktopFolders.h"
+#include "common/MissingTool.h"
 #include "common/TestApp.h"
 #include "common/TestFiles.h"
 #include "common/VirtualDisplay.h"
@@ -31,7 +32,7 @@ class InstalledPrograms : public ::testing::Test {
   void SetUp() override {
     corvane::test::EnsureApplication();
     folder_ = corvane::test::MakeTempDir("corvane-install");
-    prefix_ = fs::canonical(folder_).string() + "/prefix";
+    prefix_ = fs::canonical(folder_).string() + "/" + PrefixName();
     QProcess install;
     install.setProcessChannelMode(QProcess::MergedChannels);
     install.start(CORVANE_CMAKE_COMMAND, {"--install", Env("CORVANE_BINARY_DIR"), "--prefix", QString::fromStdString(prefix_)});
@@ -40,6 +41,7 @@ class InstalledPrograms : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(folder_); }
 
+  virtual std::string PrefixName() const { return "prefix"; }
   static QString Env(const char* name) { return QString::fromLocal8Bit(qgetenv(name)); }
 
   std::string folder_;
@@ -71,6 +73,47 @@ TEST_F(InstalledPrograms, TheDesktopEntryStartsTheInstalledEditorWithItsIcon) {
   EXPECT_NE(text.find("\nIcon=corvane\n"), std::string::npos) << text;
   for (const char* size : {"16x16", "32x32", "48x48"})
     EXPECT_TRUE(fs::is_regular_file(prefix_ + "/share/icons/hicolor/" + size + "/apps/corvane.png")) << size;
+}
+
+// A prefix whose folder name holds blanks and the signs a command line gives a meaning to: the
+// desktop's own launcher starts the installed editor from the entry, on the file it is given.
+class InstalledUnderAnAwkwardName : public InstalledPrograms {
+ protected:
+  std::string PrefixName() const override { return " my  apps $HOME;(x)&'y'`z` #1"; }
+};
+
+// The editor the entry started on the file, by its process's program and arguments; 0 while none runs.
+pid_t StartedEditor(const std::string& program, const std::string& file) {
+  for (const auto& process : fs::directory_iterator("/proc")) {
+    std::error_code error;
+    if (fs::read_symlink(process.path() / "exe", error).string() != program) continue;
+    if (ReadFile(process.path() / "cmdline") == program + '\0' + file + '\0')
+      return static_cast<pid_t>(std::stol(process.path().filename().string()));
+  }
+  return 0;
+}
+
+TEST_F(InstalledUnderAnAwkwardName, TheDesktopStartsTheEditorFromItsEntry) {
+  if (QStandardPaths::findExecutable("gio").isEmpty()) SKIP_WITHOUT_TOOL("gio (libglib2.0-bin)");
+  const std::string entry = prefix_ + "/share/applications/corvane.desktop";
+  int status = -1;
+  EXPECT_EQ(corvane::test::DesktopTool({"desktop-file-validate", QString::fromStdString(entry)}, &status), "");
+  EXPECT_EQ(status, 0);
+  const std::string script = folder_ + "/hello.pl";
+  corvane::test::WriteFile(script, "print \"hello\\n\";\n");
+  QProcess launch;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("QT_QPA_PLATFORM", "offscreen");
+  environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(folder_));
+  environment.insert("CORVANE_REGISTRY", QString::fromStdString(folder_ + "/registry.sqlite3"));
+  launch.setProcessEnvironment(environment);
+  launch.setProcessChannelMode(QProcess::MergedChannels);
+  launch.start("gio", {"launch", QString::fromStdString(entry), QString::fromStdString(script)});
+  ASSERT_TRUE(launch.waitForFinished(-1));
+  ASSERT_EQ(launch.exitCode(), 0) << launch.readAll().toStdString();
+  pid_t editor = 0;
+  ASSERT_TRUE(corvane::test::PumpUntil([&] { return (editor = StartedEditor(prefix_ + "/bin/Corvane", script)) != 0; }));
+  ::kill(editor, SIGKILL);
 }
 
 // Corvane and the Uploader it starts run on a display of their own in a mount namespace where the

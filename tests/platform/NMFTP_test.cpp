@@ -389,6 +389,7 @@ TEST_F(FtpClient, APasswordBrokenAcrossReplyLinesOrCutShortIsMaskedWhole) {
       {"split-password", 7, "530-", "you sent ****** was wrong."},
       {"split-password", 13, "530-", "you sent ****** was wrong."},
       {"split-password", 7, "", "you sent ****** was wrong."},
+      {"split-password", 7, "   ", "you sent ****** was wrong."},
       {"split-password", 7, "530 ", "you sent ******"},
       {"garble-password", 1, "", "malformed reply: xxx"},
       {"garble-password", 7, "", "malformed reply: xxx"},

@@ -304,12 +304,15 @@ TEST_F(UploaderProgram, BackingOutOfTheOfferToSaveHandsNothingOver) {
   environment.insert("CORVANE_REGISTRY", QString::fromStdString(Registry()));
   environment.remove("CORVANE_TEST_DIALOG_ANSWERS");  // the boxes are the real ones
   corvane.setProcessEnvironment(environment);
-  corvane.start(corvane::test::TestCopyOfProgram("Corvane"), {QString::fromStdString(Script())});
-  ASSERT_TRUE(corvane.waitForStarted(-1));
-  const QString pid = QString::number(corvane.processId());
-  QString main;
-  ASSERT_TRUE(Xdo({"search", "--sync", "--onlyvisible", "--pid", pid}, &main));
-  main = main.split('\n').first();
+  QString pid, main;
+  const auto start = [&](const std::string& file) {
+    corvane.start(corvane::test::TestCopyOfProgram("Corvane"), {QString::fromStdString(file)});
+    ASSERT_TRUE(corvane.waitForStarted(-1));
+    pid = QString::number(corvane.processId());
+    ASSERT_TRUE(Xdo({"search", "--sync", "--onlyvisible", "--pid", pid}, &main));
+    main = main.split('\n').first();
+  };
+  ASSERT_NO_FATAL_FAILURE(start(Script()));
   const auto windows = [&] {
     QString found;
     Xdo({"search", "--onlyvisible", "--pid", pid}, &found);
@@ -365,6 +368,30 @@ TEST_F(UploaderProgram, BackingOutOfTheOfferToSaveHandsNothingOver) {
   answer("Escape", answer("y"));  // Save As
   ASSERT_NO_FATAL_FAILURE(upload());
   EXPECT_TRUE(ReadFile(Script()) == kScript);
+  answer("Escape");
+  corvane.kill();
+  corvane.waitForFinished(-1);
+
+  // A name given at start that names no file is no file to hand over either, until the text is saved.
+  const std::string unwritten = folder_ + "/My Scripts/New.pl";
+  ASSERT_NO_FATAL_FAILURE(start(unwritten));
+  // Its box saying that the file cannot be opened comes first; the main window shows once it is answered.
+  const QString box = main;
+  do {
+    ASSERT_TRUE(Xdo({"windowfocus", "--sync", box}));
+    ASSERT_TRUE(Xdo({"key", "Return"}));
+  } while (!corvane::test::PumpUntil([&] { return !windows().contains(box); }, 3000));
+  ASSERT_TRUE(Xdo({"search", "--sync", "--onlyvisible", "--pid", pid}, &main));
+  main = main.split('\n').first();
+  ASSERT_TRUE(Xdo({"windowfocus", "--sync", main}));
+  ASSERT_TRUE(Xdo({"mousemove", "--sync", "--window", main, "200", "150", "click", "1"}));
+  ASSERT_TRUE(Xdo({"key", "--delay", "50", "numbersign"}));
+  ASSERT_NO_FATAL_FAILURE(upload());
+  answer("n");
+  ASSERT_NO_FATAL_FAILURE(upload());
+  answer("Escape", answer("y"));  // Save As
+  ASSERT_NO_FATAL_FAILURE(upload());
+  EXPECT_FALSE(std::filesystem::exists(unwritten));
   answer("Escape");
   corvane.kill();
   corvane.waitForFinished(-1);

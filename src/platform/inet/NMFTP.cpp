@@ -223,10 +223,12 @@ TFtpReply TNMFTP::ReadReplyUntil(TClock::time_point deadline, bool acceptPrelimi
 TFtpReply TNMFTP::Masked(const TFtpReply& reply) const {
   if (secretInReplies_.empty()) return reply;
   // The lines joined by line feeds, which no line holds: a break may fall between two characters of the
-  // secret, and with it the reply code that begins the next line.
+  // secret, and with it the reply code that begins the next line and the blanks that indent it (unless
+  // the secret goes on with a blank of its own).
   std::string text;
   for (const std::string& line : reply.Lines) text += (text.empty() ? "" : "\n") + line;
-  const auto breakAt = [&](std::size_t at) {
+  const auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
+  const auto breakAt = [&](std::size_t at, char wanted) {
     if (at >= text.size() || text[at] != '\n') return std::size_t{0};
     std::size_t length = 1;
     const std::string_view next = std::string_view(text).substr(at + 1, 4);
@@ -234,13 +236,15 @@ TFtpReply TNMFTP::Masked(const TFtpReply& reply) const {
         std::isdigit(static_cast<unsigned char>(next[1])) && std::isdigit(static_cast<unsigned char>(next[2])) &&
         (next[3] == '-' || next[3] == ' '))
       length += 4;
+    if (!isBlank(wanted))
+      while (at + length < text.size() && isBlank(text[at + length])) ++length;
     return length;
   };
   for (std::size_t start = 0; start < text.size(); ++start) {
     std::size_t at = start;
     std::size_t matched = 0;
     while (matched < secretInReplies_.size() && at < text.size()) {
-      if (matched > 0) at += breakAt(at);
+      if (matched > 0) at += breakAt(at, secretInReplies_[matched]);
       if (at >= text.size() || text[at] != secretInReplies_[matched]) break;
       ++at;
       ++matched;
