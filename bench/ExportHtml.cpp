@@ -7,9 +7,9 @@
 #include <string>
 
 #include "common/TestApp.h"
+#include "editaddons/qzHtmlExport.h"
 #include "editctl/qzCustomEdit.h"
 #include "highlight/ZuzUderUze.h"
-#include "editaddons/qzHtmlExport.h"
 #include "vcl/ReplaceFile.h"
 
 int main(int argc, char** argv) {

@@ -9,9 +9,9 @@
 #include "BenchmarkRun.h"
 #include "common/PerlCorpus.h"
 #include "common/TestApp.h"
+#include "editaddons/qzHtmlExport.h"
 #include "editctl/qzCustomEdit.h"
 #include "highlight/qzGeneralSyn.h"
-#include "editaddons/qzHtmlExport.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include "ProcessMemory.h"
 #include "common/PerlCorpus.h"
 #include "common/TestApp.h"
-#include "highlight/ZuzUderUze.h"
 #include "editaddons/qzHtmlExport.h"
+#include "highlight/ZuzUderUze.h"
 #include "vcl/ReplaceFile.h"
 
 namespace {

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "common/TestApp.h"
+#include "editaddons/qzHtmlExport.h"
 #include "editctl/qzCustomEdit.h"
 #include "highlight/ZuzUderUze.h"
 #include "highlight/qzGeneralSyn.h"
-#include "editaddons/qzHtmlExport.h"
 #include "vcl/CodePage.h"
 
 namespace {

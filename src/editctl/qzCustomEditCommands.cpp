@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "editctl/qzCustomEdit.h"
-#include "editctl/qzUndoList.h"
 #include "editctl/qzSupportProcs.h"
+#include "editctl/qzUndoList.h"
 #include "highlight/qzHighlighter.h"
 #include "vcl/SysUtils.h"
 #include "vcl/WinUser.h"

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "editaddons/qzCompletionProposal.h"
 #include "editctl/qzSupportClasses.h"
 #include "editor/About.h"
 #include "editor/InsEdit.h"
@@ -10,7 +11,6 @@
 #include "editor/Unit4.h"
 #include "editor/regftyp.h"
 #include "highlight/ZuzUderUze.h"
-#include "editaddons/qzCompletionProposal.h"
 #include "support/AppEvents.h"
 #include "support/LCDate.h"
 #include "support/Placement.h"
@@ -22,8 +22,8 @@
 #include "vcl/FileNames.h"
 #include "vcl/Registry.h"
 #include "vcl/ReplaceFile.h"
-#include "win/Shell.h"
 #include "vcl/WinUser.h"
+#include "win/Shell.h"
 
 namespace Corvane {
 

@@ -1,16 +1,16 @@
 // The File menu's commands beyond the editor's own file: export as HTML, and other windows of the
 // program (a new one, a file or a recent file opened in one).
+#include "editaddons/qzHtmlExport.h"
 #include "editctl/qzCustomEdit.h"
 #include "editor/Unit1.h"
-#include "editaddons/qzHtmlExport.h"
 #include "support/Placement.h"
 #include "support/RecentList.h"
 #include "support/RegTools.h"
 #include "vcl/Application.h"
 #include "vcl/FileNames.h"
 #include "vcl/ReplaceFile.h"
-#include "win/Shell.h"
 #include "vcl/WinUser.h"
+#include "win/Shell.h"
 
 namespace Corvane {
 

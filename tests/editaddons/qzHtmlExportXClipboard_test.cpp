@@ -10,9 +10,9 @@
 #include "common/BrowserText.h"
 #include "common/MissingTool.h"
 #include "common/XClipboard.h"
+#include "editaddons/qzHtmlExport.h"
 #include "editctl/qzCustomEdit.h"
 #include "highlight/ZuzUderUze.h"
-#include "editaddons/qzHtmlExport.h"
 #include "vcl/CodePage.h"
 
 namespace {

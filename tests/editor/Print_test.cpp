@@ -30,8 +30,8 @@
 #include "support/SpinEdit.h"
 #include "vcl/Application.h"
 #include "vcl/Dialogs.h"
-#include "vcl/Printers.h"
 #include "vcl/Messages.h"
+#include "vcl/Printers.h"
 #include "vcl/StdCtrls.h"
 
 using namespace Corvane;

@@ -30,11 +30,11 @@
 
 #include "common/FileSizeLimit.h"
 #include "common/MainWindow.h"
+#include "common/ModalForms.h"
 #include "common/Picture.h"
 #include "common/TestApp.h"
 #include "common/TestFiles.h"
 #include "common/UserInput.h"
-#include "common/ModalForms.h"
 #include "editor/QsEdit.h"
 #include "editor/Unit1.h"
 #include "qt/QtSide.h"

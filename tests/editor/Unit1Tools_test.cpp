@@ -8,8 +8,8 @@
 #include "common/HostileNames.h"
 #include "common/MainWindow.h"
 #include "common/TestFiles.h"
-#include "vcl/Dialogs.h"
 #include "editor/KoiConv.h"
+#include "vcl/Dialogs.h"
 #include "win/Shell.h"
 
 using namespace Corvane;

@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "common/TestApp.h"
 #include "common/TempRegistry.h"
+#include "common/TestApp.h"
 #include "common/TestFiles.h"
 #include "vcl/Classes.h"
-#include "vcl/WinReg.h"
 #include "vcl/ReplaceFile.h"
-#include "win/Shell.h"
+#include "vcl/WinReg.h"
 #include "vcl/WinUser.h"
+#include "win/Shell.h"
 
 namespace {
 

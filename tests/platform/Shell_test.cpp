@@ -13,11 +13,11 @@
 #include "common/DesktopFolders.h"
 #include "common/HostileNames.h"
 #include "common/TempRegistry.h"
-#include "common/TestFiles.h"
 #include "common/TestApp.h"
+#include "common/TestFiles.h"
 #include "support/RegTools.h"
-#include "vcl/SysUtils.h"
 #include "vcl/Kernel.h"
+#include "vcl/SysUtils.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "vcl/Classes.h"
+#include "vcl/Descriptor.h"
 #include "vcl/Events.h"
 #include "vcl/SysUtils.h"
-#include "vcl/Descriptor.h"
 
 // What the internet components raise when the network or the server lets them down.
 class ESockError : public Exception {

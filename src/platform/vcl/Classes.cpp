@@ -8,8 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "vcl/FileNames.h"
 #include "vcl/CodePage.h"
+#include "vcl/FileNames.h"
 
 // ---------------------------------------------------------------------------------------------------
 // TPersistent

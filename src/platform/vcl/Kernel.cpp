@@ -12,10 +12,10 @@
 #include <filesystem>
 #include <mutex>
 
+#include "vcl/Descriptor.h"
 #include "vcl/FileNames.h"
 #include "vcl/RegistryStore.h"
 #include "vcl/SysUtils.h"
-#include "vcl/Descriptor.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <cstdlib>
 #include <unistd.h>
 
-#include "qt/QtConvert.h"
 #include "qt/BrowserEngine.h"
+#include "qt/QtConvert.h"
 #include "qt/QtSide.h"
 #include "vcl/Application.h"
 

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "vcl/Classes.h"
-#include "vcl/SysUtils.h"
 #include "vcl/ReplaceFile.h"
+#include "vcl/SysUtils.h"
 #include "win/KeyFile.h"
 
 namespace fs = std::filesystem;

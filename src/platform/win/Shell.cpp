@@ -16,9 +16,9 @@
 #include <QUrl>
 
 #include "qt/QtConvert.h"
-#include "vcl/SysUtils.h"
 #include "vcl/FileNames.h"
 #include "vcl/Kernel.h"
+#include "vcl/SysUtils.h"
 #include "win/KeyFile.h"
 
 namespace {
