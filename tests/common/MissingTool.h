@@ -25,3 +25,14 @@ inline bool UnderCi() {
     else                                                                     \
       GTEST_SKIP() << "needs " << (what);                                    \
   } while (false)
+
+// The same for a test that needs what only root may do (become another user, make another user's
+// files, a mount namespace of its own): skipped for a developer who runs the suite as an ordinary
+// user, failed under CI, which runs as root.
+#define SKIP_WITHOUT_ROOT(what)                                                        \
+  do {                                                                                 \
+    if (::corvane::test::UnderCi())                                                    \
+      GTEST_FAIL() << "needs " << (what) << ", which bash .ci/run has: it runs as root"; \
+    else                                                                               \
+      GTEST_SKIP() << "needs " << (what);                                              \
+  } while (false)

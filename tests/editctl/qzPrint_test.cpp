@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "common/CommandOutput.h"
+#include "common/MissingTool.h"
 #include "common/TestApp.h"
 #include "common/TestFiles.h"
 #include "editctl/TestEdit.h"
@@ -270,7 +271,7 @@ TEST_F(PrintTest, AbortAtPageTwoStartsNoFurtherPage) {
 // A PDF printed over an existing file is saved as any file is: the file keeps its owner and mode, and a
 // link that another user planted in a sticky folder open to everyone is not followed.
 TEST_F(PrintTest, APdfOverAnExistingFileKeepsItsOwnerAndRefusesAPlantedLink) {
-  if (::geteuid() != 0) GTEST_SKIP() << "needs files of another owner, which only root can make";
+  if (::geteuid() != 0) SKIP_WITHOUT_ROOT("files of another owner, which only root can make");
   constexpr uid_t kNobody = 65534;
   SetLines(3);
   corvane::test::WriteFile(pdf_, "an earlier file");

@@ -447,7 +447,7 @@ TEST_F(ReplaceFileTest, AFileKeepsItsAclAndExtendedAttributesAndGainsNone) {
 // owner: in a shared group folder (setgid) the file would change owner, in a sticky folder open to
 // everyone it could not be replaced at all. It is written in place and keeps owner, group and mode.
 TEST_F(ReplaceFileTest, AnotherUsersFileKeepsItsOwnerAndGroup) {
-  if (!IsRoot()) GTEST_SKIP() << "needs a second user, which only root can become";
+  if (!IsRoot()) SKIP_WITHOUT_ROOT("a second user, which only root can become");
   constexpr uid_t kSaver = kThirdUser;
   struct Case {
     const char* what;
@@ -592,7 +592,7 @@ TEST_F(ReplaceFileTest, NamesUpToTheLongestTheFolderTakesAreSavedAndMade) {
 // the user's own link or the folder owner's. Another user's link there could turn a save onto any file
 // of the user's; it is refused and the file it points at is left alone.
 TEST_F(ReplaceFileTest, ALinkAnotherUserPlantedInASharedFolderIsNotFollowed) {
-  if (!IsRoot()) GTEST_SKIP() << "needs links owned by other users, which only root can make";
+  if (!IsRoot()) SKIP_WITHOUT_ROOT("links owned by other users, which only root can make");
   constexpr uid_t kFolderOwner = kThirdUser;
   struct Case {
     const char* what;
@@ -707,7 +707,7 @@ TEST_F(ReplaceFileTest, AFileThatCannotBeReplacedIsWrittenInPlace) {
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status));
-  if (WEXITSTATUS(status) == kNoMount) GTEST_SKIP() << "needs a mount namespace of its own, which this process may not make";
+  if (WEXITSTATUS(status) == kNoMount) SKIP_WITHOUT_ROOT("a mount namespace of its own, which this process may not make");
   EXPECT_EQ(WEXITSTATUS(status), 0) << "the save through the bound file failed";
   EXPECT_EQ(ReadFile(host), "new\n");
   EXPECT_EQ(ReadFile(bound), "hidden\n");
